@@ -1,0 +1,68 @@
+#pragma once
+// The frame loop, in the engine's fixed order:
+//   1 input  2 scene activation  3 OnStart  4 physics steps (OnFixedUpdate, step, contacts)
+//   5 OnUpdate  (systems: navigation, animation)  6 routines  7 tweens  8 OnLateUpdate (systems: camera rig)
+//   9 render and audio  10 end-of-frame routines, then deferred destroys.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// A piece of the engine that has work at fixed points of the frame (physics, navigation, tweens, rendering).
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual void OnInputSampled() {}
+  virtual void OnPhysicsStep(float /*fixedDelta*/) {}
+  virtual void OnAfterUpdate() {}
+  virtual void OnTweens(float /*delta*/, float /*unscaledDelta*/) {}
+  virtual void OnAfterLateUpdate() {}
+  virtual void OnRender() {}
+  virtual void OnEndOfFrame() {}
+  // The engine is shutting down or being reset between tests: drop all state.
+  virtual void OnReset() {}
+  // Lower runs first within a phase.
+  virtual int Order() const { return 0; }
+};
+
+struct EngineOptions {
+  bool headless = true;
+  double fixedFrame = 1.0 / 60.0;  // headless frame length for both clocks
+  bool seeded = false;
+  uint64_t seed = 0;
+  std::string dataDir;   // empty: the default data folder
+  std::string assetDir;  // empty: the built-in asset folder
+};
+
+class Engine {
+ public:
+  static void Init(const EngineOptions& options);
+  // Destroys every object and resets every system; Init may be called again afterwards.
+  static void Shutdown();
+  static bool IsInitialised();
+  static const EngineOptions& Options();
+
+  // One frame: headless runs use the fixed frame, windowed runs pass the measured wall delta.
+  static void Step();
+  static void StepFrame(double realDelta);
+  static void RunFrames(int count);
+  // Runs frames until `seconds` of unscaled time have passed.
+  static void RunFor(double seconds);
+
+  static void Quit() { quitRequested_ = true; }
+  static bool QuitRequested() { return quitRequested_; }
+  static void ClearQuit() { quitRequested_ = false; }
+
+  static void RegisterSystem(EngineSystem* system);
+  static void UnregisterSystem(EngineSystem* system);
+
+  // How many physics steps the last frame ran.
+  static int LastPhysicsSteps() { return lastPhysicsSteps_; }
+
+ private:
+  static inline bool quitRequested_ = false;
+  static inline int lastPhysicsSteps_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#pragma once
+// Base of every scene object and component, and the weak handles that refer to them.
+//
+// Every live Object has a slot in one process-wide registry. A Handle keeps the slot index and the
+// object's serial (unique for the whole run); it resolves to nullptr as soon as the object is destroyed,
+// even before its memory is freed at the end of the frame.
+#include <cstdint>
+#include <string>
+#include <type_traits>
+
+namespace engine {
+
+class Object {
+ public:
+  Object();
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+
+  uint32_t slot() const { return slot_; }
+  uint64_t serial() const { return serial_; }
+  // True from the moment Destroy is called on this object (or its owner).
+  bool IsDestroyed() const { return destroyed_; }
+
+ protected:
+  std::string name_;
+
+ private:
+  friend class World;
+  friend class ObjectRegistry;
+  void MarkDestroyed();
+
+  uint32_t slot_ = 0;
+  uint64_t serial_ = 0;
+  bool destroyed_ = false;
+};
+
+class ObjectRegistry {
+ public:
+  static Object* Resolve(uint32_t slot, uint64_t serial);
+  static size_t LiveCount();
+
+ private:
+  friend class Object;
+  static void Register(Object* object);
+  static void Unregister(Object* object);
+};
+
+// A weak reference. Cheap to copy; never keeps its target alive.
+template <typename T>
+class Handle {
+ public:
+  Handle() = default;
+  Handle(std::nullptr_t) {}
+  Handle(T* target) {  // NOLINT: implicit, like a pointer
+    if (target && !static_cast<const Object*>(target)->IsDestroyed()) {
+      slot_ = target->slot();
+      serial_ = target->serial();
+    }
+  }
+  template <typename U, typename = std::enable_if_t<std::is_base_of_v<T, U>>>
+  Handle(const Handle<U>& other) : Handle(static_cast<T*>(other.Get())) {}
+
+  T* Get() const {
+    if (serial_ == 0) return nullptr;
+    return static_cast<T*>(ObjectRegistry::Resolve(slot_, serial_));
+  }
+  T* operator->() const { return Get(); }
+  T& operator*() const { return *Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+  bool IsMissing() const { return Get() == nullptr; }
+  void Reset() { slot_ = 0; serial_ = 0; }
+
+  // Two handles are equal when they were made from the same object, alive or not.
+  bool operator==(const Handle& o) const { return serial_ == o.serial_; }
+  bool operator==(const T* p) const { return Get() == p; }
+  uint64_t serial() const { return serial_; }
+
+ private:
+  uint32_t slot_ = 0;
+  uint64_t serial_ = 0;
+};
+
+}  // namespace engine

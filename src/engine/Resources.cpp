@@ -1,0 +1,78 @@
+#include "engine/Resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+namespace {
+std::string& Root() {
+  static std::string root = TIDEMERGE_ASSET_DIR;
+  return root;
+}
+std::map<std::string, std::optional<std::string>, std::less<>>& Overrides() {
+  static std::map<std::string, std::optional<std::string>, std::less<>> o;
+  return o;
+}
+std::optional<std::string> ReadFile(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+}  // namespace
+
+void Resources::SetAssetRoot(std::string root) { Root() = std::move(root); }
+const std::string& Resources::AssetRoot() { return Root(); }
+std::string Resources::AssetPath(std::string_view relative) { return Root() + "/" + std::string(relative); }
+
+std::map<std::string, Prefab, std::less<>>& Resources::Prefabs() {
+  static std::map<std::string, Prefab, std::less<>> p;
+  return p;
+}
+
+void Resources::RegisterPrefab(std::string path, std::function<void(GameObject&)> build, bool ui) {
+  std::string name = path;
+  if (auto slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
+  Prefabs()[std::move(path)] = Prefab{std::move(name), std::move(build), ui};
+}
+
+const Prefab* Resources::LoadPrefab(std::string_view path) {
+  auto& p = Prefabs();
+  auto it = p.find(path);
+  return it == p.end() ? nullptr : &it->second;
+}
+
+bool Resources::HasPrefab(std::string_view path) { return LoadPrefab(path) != nullptr; }
+
+std::vector<std::string> Resources::PrefabPaths() {
+  std::vector<std::string> out;
+  for (auto& [k, v] : Prefabs()) out.push_back(k);
+  return out;
+}
+
+void Resources::ClearPrefabs() { Prefabs().clear(); }
+
+std::optional<std::string> Resources::LoadText(std::string_view path) {
+  auto& o = Overrides();
+  if (auto it = o.find(path); it != o.end()) return it->second;
+  // Paths are relative to the asset folder and may not climb out of it.
+  if (path.find("..") != std::string_view::npos) return std::nullopt;
+  std::string base = AssetPath(path);
+  for (const char* ext : {"", ".txt", ".json", ".csv"}) {
+    if (auto text = ReadFile(base + ext)) return text;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Resources::LoadDataAssetText(std::string_view typeName) {
+  return LoadText("config/" + std::string(typeName) + ".json");
+}
+
+void Resources::OverrideText(std::string path, std::optional<std::string> text) { Overrides()[std::move(path)] = std::move(text); }
+void Resources::ClearOverrides() { Overrides().clear(); }
+
+}  // namespace engine

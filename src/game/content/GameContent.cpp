@@ -1,0 +1,5 @@
+#include "game/content/GameContent.h"
+
+namespace content {
+void RegisterGameContent() {}
+}  // namespace content

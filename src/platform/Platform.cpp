@@ -1,0 +1,6 @@
+#include "platform/Platform.h"
+
+namespace platform {
+const char* PlatformName() { return "desktop-linux"; }
+bool IsAndroid() { return false; }
+}  // namespace platform
