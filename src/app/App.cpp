@@ -1,7 +1,14 @@
 #include "app/App.h"
 
+#include "app/Options.h"
+#include "app/Sandbox.h"
+#include "app/ScriptRunner.h"
+#include "app/Windowed.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "game/content/GameContent.h"
 
 #include <cstdio>
 #include <string>
@@ -9,9 +16,99 @@
 
 namespace app {
 namespace {
-void PrintUsage() {
-  std::puts("usage: tidemerge [--headless] [--frames N] [--seed S] [--data-dir D] [--script FILE]\n"
-            "       tidemerge --help | --version");
+constexpr const char* kUsage =
+    "usage: tidemerge [options]                 play the game in a window\n"
+    "       tidemerge --headless [options]      run without a window\n"
+    "       tidemerge prefs ...                 inspect and edit the key-value store\n"
+    "\n"
+    "options:\n"
+    "  --headless          no window, no sound; fixed 1/60 s frames\n"
+    "  --frames N          stop after N frames\n"
+    "  --seed S            seed the random generator (a seeded headless run repeats exactly)\n"
+    "  --data-dir D        folder of the save and the key-value store\n"
+    "                      (default: $TIDEMERGE_DATA_DIR, else $XDG_DATA_HOME/tidemerge)\n"
+    "  --script FILE       drive the game with scripted input, one step a line:\n"
+    "                      frames N, wait S, tap NAME, tap-at X Y, expect-active NAME,\n"
+    "                      expect-inactive NAME, expect-text NAME TEXT, dump-tree,\n"
+    "                      screenshot FILE, quit\n"
+    "  --help              show this help\n"
+    "  --version           show the version\n";
+
+engine::EngineOptions EngineOptionsFrom(const Options& o) {
+  engine::EngineOptions e;
+  e.headless = o.headless;
+  e.seeded = o.seed.has_value();
+  e.seed = o.seed.value_or(0);
+  e.dataDir = o.dataDir;
+  return e;
+}
+
+// Registers the game and makes sure there is something to start: the game's first scene, or the sandbox.
+void RegisterContent() {
+  content::RegisterGameContent();
+  if (!engine::SceneManager::Get().Find(0)) RegisterSandboxScene(0);
+}
+
+int RunHeadless(const Options& o) {
+  engine::Engine::Init(EngineOptionsFrom(o));
+  RegisterContent();
+  ScriptRunner script;
+  bool scripted = !o.script.empty();
+  if (scripted) {
+    std::string error;
+    if (!script.LoadFile(o.script, error)) {
+      std::fprintf(stderr, "tidemerge: %s\n", error.c_str());
+      engine::Engine::Shutdown();
+      return 2;
+    }
+  }
+  engine::SceneManager::Get().LoadScene(0);
+  long limit = o.frames >= 0 ? o.frames : (scripted ? -1 : 600);
+  long frames = 0;
+  while (!engine::Engine::QuitRequested() && (limit < 0 || frames < limit)) {
+    if (scripted && !script.Tick()) break;
+    engine::Engine::Step();
+    ++frames;
+  }
+  int code = scripted ? script.ExitCode() : 0;
+  if (scripted && !script.Finished() && limit >= 0) {
+    std::fprintf(stderr, "tidemerge: the script had not ended after %ld frames\n", frames);
+    code = 1;
+  }
+  engine::Log::Infof("headless run ended after {} frames ({:.2f} s of game time)", frames, engine::Time::time());
+  engine::Engine::Shutdown();
+  return code;
+}
+
+int RunWindow(const Options& o) {
+  engine::EngineOptions e = EngineOptionsFrom(o);
+  e.headless = false;
+  auto script = std::make_shared<ScriptRunner>();
+  bool scripted = !o.script.empty();
+  if (scripted) {
+    std::string error;
+    if (!script->LoadFile(o.script, error)) {
+      std::fprintf(stderr, "tidemerge: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  long limit = o.frames;
+  long frames = 0;
+  // The window initialises the engine; content and the first scene come with the first frame hook.
+  bool started = false;
+  int code = RunWindowed(e, [&]() {
+    if (!started) {
+      started = true;
+      RegisterContent();
+      engine::SceneManager::Get().LoadScene(0);
+    }
+    ++frames;
+    if (limit >= 0 && frames >= limit) return false;
+    if (scripted && !script->Tick()) return false;
+    return true;
+  });
+  if (code != 0) return code;
+  return scripted ? script->ExitCode() : 0;
 }
 }  // namespace
 
@@ -19,7 +116,7 @@ int Main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   for (auto& a : args) {
     if (a == "--help" || a == "-h") {
-      PrintUsage();
+      std::fputs(kUsage, stdout);
       return 0;
     }
     if (a == "--version") {
@@ -27,8 +124,18 @@ int Main(int argc, char** argv) {
       return 0;
     }
   }
-  PrintUsage();
-  return 0;
+  Options o;
+  std::string error;
+  if (!ParseOptions(args, o, error)) {
+    std::fprintf(stderr, "tidemerge: %s\n(try tidemerge --help)\n", error.c_str());
+    return 2;
+  }
+  if (!o.rest.empty()) {
+    const std::string& word = o.rest[0];
+    std::fprintf(stderr, "tidemerge: unknown command or option '%s'\n(try tidemerge --help)\n", word.c_str());
+    return 2;
+  }
+  return o.headless ? RunHeadless(o) : RunWindow(o);
 }
 
 }  // namespace app

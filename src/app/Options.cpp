@@ -1,0 +1,62 @@
+#include "app/Options.h"
+
+#include <cstdlib>
+
+namespace app {
+namespace {
+bool ParseNumber(const std::string& s, long& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  long v = std::strtol(s.c_str(), &end, 10);
+  if (*end != '\0') return false;
+  out = v;
+  return true;
+}
+}  // namespace
+
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](const char* name) -> const std::string* {
+      if (i + 1 >= args.size()) {
+        error = std::string(name) + " needs a value";
+        return nullptr;
+      }
+      return &args[++i];
+    };
+    if (a == "--headless") {
+      out.headless = true;
+    } else if (a == "--frames") {
+      const std::string* v = value("--frames");
+      long n = 0;
+      if (!v) return false;
+      if (!ParseNumber(*v, n) || n < 0) {
+        error = "--frames needs a whole number of frames, not '" + *v + "'";
+        return false;
+      }
+      out.frames = n;
+    } else if (a == "--seed") {
+      const std::string* v = value("--seed");
+      long n = 0;
+      if (!v) return false;
+      if (!ParseNumber(*v, n) || n < 0) {
+        error = "--seed needs a whole number, not '" + *v + "'";
+        return false;
+      }
+      out.seed = static_cast<uint64_t>(n);
+    } else if (a == "--data-dir") {
+      const std::string* v = value("--data-dir");
+      if (!v) return false;
+      out.dataDir = *v;
+    } else if (a == "--script") {
+      const std::string* v = value("--script");
+      if (!v) return false;
+      out.script = *v;
+    } else {
+      out.rest.push_back(a);
+    }
+  }
+  return true;
+}
+
+}  // namespace app

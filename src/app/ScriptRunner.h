@@ -1,0 +1,49 @@
+#pragma once
+// Drives the real game with scripted input, one step a line:
+//   frames N | wait SECONDS | tap NAME | tap-at X Y | expect-active NAME | expect-inactive NAME
+//   expect-text NAME TEXT | dump-tree | screenshot FILE | quit
+// Lines starting with # and blank lines are skipped. A failed expectation stops the script with code 1.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+class ScriptRunner {
+ public:
+  using ScreenshotFn = std::function<bool(const std::string& path)>;
+
+  bool LoadFile(const std::string& path, std::string& error);
+  void LoadText(const std::string& text);
+  // Saving screenshots needs a window; headless runs leave this empty.
+  void SetScreenshot(ScreenshotFn fn) { screenshot_ = std::move(fn); }
+
+  // Runs the commands that are due before the next frame. Returns false once the script has ended.
+  bool Tick();
+  bool Finished() const { return finished_; }
+  int ExitCode() const { return exitCode_; }
+
+ private:
+  struct Line {
+    int number;
+    std::string command;
+    std::string rest;
+  };
+  bool Execute(const Line& line);  // false: wait before the next line
+  void Fail(const Line& line, const std::string& message);
+
+  std::vector<Line> lines_;
+  size_t next_ = 0;
+  long framesToWait_ = 0;
+  double waitUntil_ = -1;
+  bool finished_ = false;
+  int exitCode_ = 0;
+  ScreenshotFn screenshot_;
+};
+
+// Helpers shared with tests: the screen point of an object's centre and the text shown on or under it.
+bool ScreenPointOf(const std::string& name, float& x, float& y);
+bool TextShownBy(const std::string& name, std::string& text);
+std::string DumpTree();
+
+}  // namespace app
