@@ -131,7 +131,7 @@ RoutineRecord* RoutineScheduler::NewRecord() {
   r->finished = false;
   r->running = false;
   r->stopRequested = false;
-  r->wait = WaitFor{WaitKind::None};
+  r->wait = Wait::Make(WaitKind::None);
   return r;
 }
 
@@ -171,7 +171,7 @@ void RoutineScheduler::Resume(RoutineRecord& r) {
   RoutineRecord* previous = s.current;
   s.current = &r;
   r.running = true;
-  r.wait = WaitFor{WaitKind::None};
+  r.wait = Wait::Make(WaitKind::None);
   r.handle.resume();
   r.running = false;
   s.current = previous;

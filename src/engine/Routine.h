@@ -101,13 +101,32 @@ struct WaitFor {
 };
 
 namespace Wait {
-inline WaitFor NextFrame() { return {WaitKind::NextFrame}; }
-inline WaitFor Seconds(double s) { return {WaitKind::Seconds, s}; }
-inline WaitFor RealSeconds(double s) { return {WaitKind::RealSeconds, s}; }
-inline WaitFor Until(std::function<bool()> c) { return {WaitKind::Until, 0, std::move(c)}; }
-inline WaitFor While(std::function<bool()> c) { return {WaitKind::While, 0, std::move(c)}; }
-inline WaitFor EndOfFrame() { return {WaitKind::EndOfFrame}; }
-inline WaitFor ForRoutine(RoutineHandle r) { return {WaitKind::Routine, 0, {}, r.slot, r.serial}; }
+inline WaitFor Make(WaitKind kind, double seconds = 0) {
+  WaitFor w;
+  w.kind = kind;
+  w.seconds = seconds;
+  return w;
+}
+inline WaitFor NextFrame() { return Make(WaitKind::NextFrame); }
+inline WaitFor Seconds(double s) { return Make(WaitKind::Seconds, s); }
+inline WaitFor RealSeconds(double s) { return Make(WaitKind::RealSeconds, s); }
+inline WaitFor Until(std::function<bool()> c) {
+  WaitFor w = Make(WaitKind::Until);
+  w.condition = std::move(c);
+  return w;
+}
+inline WaitFor While(std::function<bool()> c) {
+  WaitFor w = Make(WaitKind::While);
+  w.condition = std::move(c);
+  return w;
+}
+inline WaitFor EndOfFrame() { return Make(WaitKind::EndOfFrame); }
+inline WaitFor ForRoutine(RoutineHandle r) {
+  WaitFor w = Make(WaitKind::Routine);
+  w.refSlot = r.slot;
+  w.refSerial = r.serial;
+  return w;
+}
 WaitFor ForTween(const TweenHandle& t);
 }  // namespace Wait
 
