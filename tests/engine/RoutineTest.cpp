@@ -155,6 +155,7 @@ TEST_F(RoutineTest, RoutinesStopForGoodWhenTheirOwnerStopsBeingLive) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto* h = GameObject::Create(c.name)->AddComponent<Host>();
+    Handle<Host> alive(h);
     int ticks = 0;
     h->StartRoutine([](int& t) -> Routine {
       for (;;) {
@@ -167,7 +168,7 @@ TEST_F(RoutineTest, RoutinesStopForGoodWhenTheirOwnerStopsBeingLive) {
     c.stop(h);
     Frames(3);
     EXPECT_EQ(ticks, 3);
-    if (h->gameObject() && !h->IsDestroyed()) {
+    if (alive) {
       // Coming back does not revive it.
       h->SetEnabled(true);
       h->gameObject()->SetActive(true);
