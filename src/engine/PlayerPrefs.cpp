@@ -1,0 +1,388 @@
+#include "engine/PlayerPrefs.h"
+
+#include "engine/Log.h"
+#include "engine/Paths.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+constexpr const char* kMemory = ":memory:";
+
+// One row per key; `type` is a PrefType, `value` an INTEGER, REAL (NULL for NaN) or TEXT.
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
+
+struct Store {
+  sqlite3* db = nullptr;
+  std::filesystem::path file;
+  sqlite3_stmt* get = nullptr;
+  sqlite3_stmt* set = nullptr;
+  sqlite3_stmt* remove = nullptr;
+  sqlite3_stmt* removeAll = nullptr;
+  sqlite3_stmt* keys = nullptr;
+  sqlite3_stmt* checkpoint = nullptr;
+};
+
+Store& St() {
+  static Store s;
+  return s;
+}
+
+// Binds text without copying; the view must outlive the step, which every caller guarantees.
+// An empty view may carry a null pointer, which SQLite would take as NULL.
+void BindText(sqlite3_stmt* st, int index, std::string_view text) {
+  sqlite3_bind_text(st, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+// Resets a cached statement when the call using it ends, however it ends.
+class StatementUse {
+ public:
+  explicit StatementUse(sqlite3_stmt* st) : st_(st) {}
+  ~StatementUse() {
+    if (!st_) return;
+    sqlite3_reset(st_);
+    sqlite3_clear_bindings(st_);
+  }
+  StatementUse(const StatementUse&) = delete;
+  StatementUse& operator=(const StatementUse&) = delete;
+
+ private:
+  sqlite3_stmt* st_;
+};
+
+void FinalizeAll(Store& s) {
+  for (sqlite3_stmt** st : {&s.get, &s.set, &s.remove, &s.removeAll, &s.keys, &s.checkpoint}) {
+    sqlite3_finalize(*st);
+    *st = nullptr;
+  }
+}
+
+void CloseStore(Store& s) {
+  FinalizeAll(s);
+  if (s.db) sqlite3_close(s.db);
+  s.db = nullptr;
+  s.file.clear();
+}
+
+bool IsDamage(int code) {
+  code &= 0xff;
+  return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
+enum class OpenResult { Ok, Damaged, Failed };
+
+// Opens `file` into `s`, checks it and prepares the statements. On failure `s` is left closed and
+// `error` says why.
+OpenResult TryOpen(Store& s, const std::string& file, std::string& error) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_close(db);
+    return OpenResult::Failed;
+  }
+  s.db = db;
+  s.file = file;
+  // Another process (the prefs tool while the game runs) may hold the lock for a moment.
+  sqlite3_busy_timeout(db, 2000);
+  bool damaged = false;
+  auto fail = [&](int code) {
+    error = sqlite3_errmsg(db);
+    damaged = damaged || IsDamage(code) || IsDamage(sqlite3_extended_errcode(db));
+    CloseStore(s);
+    return damaged ? OpenResult::Damaged : OpenResult::Failed;
+  };
+  // Checks first, writing nothing, so a damaged file is moved aside exactly as it was found.
+  sqlite3_stmt* check = nullptr;
+  rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+  if (rc != SQLITE_OK) return fail(rc);
+  rc = sqlite3_step(check);
+  if (rc == SQLITE_ROW) {
+    const unsigned char* verdict = sqlite3_column_text(check, 0);
+    if (!verdict || std::string_view(reinterpret_cast<const char*>(verdict)) != "ok") {
+      error = verdict ? reinterpret_cast<const char*>(verdict) : "integrity check failed";
+      damaged = true;
+    }
+  }
+  sqlite3_finalize(check);
+  if (damaged) {
+    CloseStore(s);
+    return OpenResult::Damaged;
+  }
+  if (rc != SQLITE_ROW) return fail(rc);
+  // A readable database whose prefs table has another layout is not a store of ours.
+  check = nullptr;
+  rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1, &check,
+                          nullptr);
+  if (rc != SQLITE_OK) return fail(rc);
+  rc = sqlite3_step(check);
+  sqlite3_finalize(check);
+  if (rc == SQLITE_ROW) {
+    check = nullptr;
+    rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs LIMIT 0", -1, &check, nullptr);
+    sqlite3_finalize(check);
+    if (rc != SQLITE_OK) {
+      damaged = true;
+      return fail(rc);
+    }
+  } else if (rc != SQLITE_DONE) {
+    return fail(rc);
+  }
+
+  // WAL with synchronous=NORMAL: a commit is safe against the process dying as soon as it returns.
+  for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", kSchema}) {
+    rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+  }
+
+  struct Prepared {
+    sqlite3_stmt** target;
+    const char* sql;
+  };
+  const Prepared statements[] = {
+      {&s.get, "SELECT type, value FROM prefs WHERE key = ?1"},
+      {&s.set,
+       "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
+       "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+      {&s.remove, "DELETE FROM prefs WHERE key = ?1"},
+      {&s.removeAll, "DELETE FROM prefs"},
+      {&s.keys, "SELECT key FROM prefs ORDER BY key"},
+      {&s.checkpoint, "PRAGMA wal_checkpoint(PASSIVE)"},
+  };
+  for (const Prepared& p : statements) {
+    rc = sqlite3_prepare_v3(db, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.target, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+  }
+  return OpenResult::Ok;
+}
+
+// Renames `from` to `to`, when `from` exists.
+bool MoveIfPresent(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::error_code ec;
+  if (!std::filesystem::exists(from, ec)) return true;
+  std::filesystem::rename(from, to, ec);
+  if (ec) {
+    Log::Errorf("cannot move {} aside: {}", from.string(), ec.message());
+    return false;
+  }
+  return true;
+}
+
+// Moves the damaged store and its journal files to <file>.damaged-<time>[-n]; nothing is deleted.
+bool MoveAside(const std::filesystem::path& file) {
+  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  std::filesystem::path target = file.string() + ".damaged-" + stamp;
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(target, ec); ++n)
+    target = file.string() + ".damaged-" + stamp + "-" + std::to_string(n);
+  if (!MoveIfPresent(file, target)) return false;
+  Log::Errorf("the damaged store was kept as {}", target.string());
+  // The journal belongs to the old file; left in place it would meet the fresh one.
+  MoveIfPresent(file.string() + "-wal", target.string() + "-wal");
+  MoveIfPresent(file.string() + "-shm", target.string() + "-shm");
+  return true;
+}
+
+void OpenMemory(Store& s) {
+  std::string error;
+  if (TryOpen(s, kMemory, error) != OpenResult::Ok) Log::Errorf("prefs: cannot open even a memory store: {}", error);
+}
+
+Store& Db() {
+  Store& s = St();
+  if (!s.db) PlayerPrefs::Open(Paths::DataDir());
+  return s;
+}
+
+void LogWriteError(const Store& s, std::string_view what, std::string_view key) {
+  Log::Errorf("prefs: cannot {} key \"{}\" in {}: {}", what, key, s.file.string(),
+              s.db ? sqlite3_errmsg(s.db) : "store not open");
+}
+
+// Runs the cached upsert with `bindValue` filling parameter 3.
+template <typename BindValue>
+bool Put(std::string_view key, PrefType type, BindValue bindValue) {
+  Store& s = Db();
+  if (!s.set) {
+    LogWriteError(s, "store", key);
+    return false;
+  }
+  StatementUse use(s.set);
+  BindText(s.set, 1, key);
+  sqlite3_bind_int(s.set, 2, static_cast<int>(type));
+  bindValue(s.set);
+  if (sqlite3_step(s.set) != SQLITE_DONE) {
+    LogWriteError(s, "store", key);
+    return false;
+  }
+  return true;
+}
+
+// Steps the cached lookup; true with the row ready when `key` holds a value of `type`.
+bool Find(Store& s, std::string_view key, PrefType type) {
+  if (!s.get) return false;
+  BindText(s.get, 1, key);
+  int rc = sqlite3_step(s.get);
+  if (rc == SQLITE_ROW) return sqlite3_column_int(s.get, 0) == static_cast<int>(type);
+  if (rc != SQLITE_DONE) Log::Errorf("prefs: cannot read key \"{}\" in {}: {}", key, s.file.string(), sqlite3_errmsg(s.db));
+  return false;
+}
+
+}  // namespace
+
+const char* ToString(PrefType type) {
+  switch (type) {
+    case PrefType::Int: return "int";
+    case PrefType::Float: return "float";
+    case PrefType::String: return "string";
+  }
+  return "?";
+}
+
+void PlayerPrefs::Open(const std::filesystem::path& dataDir) {
+  Store& s = St();
+  const std::filesystem::path file = dataDir / kFileName;
+  if (s.db && s.file == file) return;
+  CloseStore(s);
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  if (ec) Log::Errorf("prefs: cannot create folder {}: {}", dataDir.string(), ec.message());
+
+  std::string error;
+  OpenResult r = TryOpen(s, file.string(), error);
+  if (r == OpenResult::Damaged) {
+    Log::Errorf("prefs: the store {} is damaged ({}); starting a fresh one", file.string(), error);
+    if (MoveAside(file)) r = TryOpen(s, file.string(), error);
+  }
+  if (r != OpenResult::Ok) {
+    Log::Errorf("prefs: cannot open {} ({}); values are kept in memory only until the game ends", file.string(),
+                error);
+    OpenMemory(s);
+  }
+}
+
+void PlayerPrefs::Close() { CloseStore(St()); }
+
+bool PlayerPrefs::IsOpen() { return St().db != nullptr; }
+
+std::filesystem::path PlayerPrefs::FilePath() { return St().file; }
+
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+  Store& s = Db();
+  StatementUse use(s.get);
+  return Find(s, key, PrefType::Int) ? sqlite3_column_int(s.get, 1) : defaultValue;
+}
+
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+  Store& s = Db();
+  StatementUse use(s.get);
+  if (!Find(s, key, PrefType::Float)) return defaultValue;
+  if (sqlite3_column_type(s.get, 1) == SQLITE_NULL) return std::nanf("");
+  return static_cast<float>(sqlite3_column_double(s.get, 1));
+}
+
+std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+  Store& s = Db();
+  StatementUse use(s.get);
+  if (!Find(s, key, PrefType::String)) return std::string(defaultValue);
+  const unsigned char* text = sqlite3_column_text(s.get, 1);
+  int bytes = sqlite3_column_bytes(s.get, 1);
+  return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(bytes)) : std::string();
+}
+
+bool PlayerPrefs::SetInt(std::string_view key, int value) {
+  return Put(key, PrefType::Int, [value](sqlite3_stmt* st) { sqlite3_bind_int(st, 3, value); });
+}
+
+bool PlayerPrefs::SetFloat(std::string_view key, float value) {
+  // SQLite turns a NaN REAL into NULL; GetFloat reads a NULL float back as NaN.
+  return Put(key, PrefType::Float, [value](sqlite3_stmt* st) {
+    if (std::isnan(value))
+      sqlite3_bind_null(st, 3);
+    else
+      sqlite3_bind_double(st, 3, static_cast<double>(value));
+  });
+}
+
+bool PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+  return Put(key, PrefType::String, [value](sqlite3_stmt* st) { BindText(st, 3, value); });
+}
+
+bool PlayerPrefs::HasKey(std::string_view key) { return TypeOf(key).has_value(); }
+
+std::optional<PrefType> PlayerPrefs::TypeOf(std::string_view key) {
+  Store& s = Db();
+  if (!s.get) return std::nullopt;
+  StatementUse use(s.get);
+  BindText(s.get, 1, key);
+  int rc = sqlite3_step(s.get);
+  if (rc != SQLITE_ROW) {
+    if (rc != SQLITE_DONE) Log::Errorf("prefs: cannot read key \"{}\" in {}: {}", key, s.file.string(), sqlite3_errmsg(s.db));
+    return std::nullopt;
+  }
+  int type = sqlite3_column_int(s.get, 0);
+  if (type < 0 || type > static_cast<int>(PrefType::String)) return std::nullopt;
+  return static_cast<PrefType>(type);
+}
+
+bool PlayerPrefs::DeleteKey(std::string_view key) {
+  Store& s = Db();
+  if (!s.remove) return false;
+  StatementUse use(s.remove);
+  BindText(s.remove, 1, key);
+  if (sqlite3_step(s.remove) != SQLITE_DONE) {
+    LogWriteError(s, "delete", key);
+    return false;
+  }
+  return true;
+}
+
+bool PlayerPrefs::DeleteAll() {
+  Store& s = Db();
+  if (!s.removeAll) return false;
+  StatementUse use(s.removeAll);
+  if (sqlite3_step(s.removeAll) != SQLITE_DONE) {
+    Log::Errorf("prefs: cannot delete all keys in {}: {}", s.file.string(), sqlite3_errmsg(s.db));
+    return false;
+  }
+  return true;
+}
+
+std::vector<std::string> PlayerPrefs::Keys() {
+  std::vector<std::string> keys;
+  Store& s = Db();
+  if (!s.keys) return keys;
+  StatementUse use(s.keys);
+  int rc;
+  while ((rc = sqlite3_step(s.keys)) == SQLITE_ROW) {
+    const unsigned char* text = sqlite3_column_text(s.keys, 0);
+    keys.emplace_back(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(s.keys, 0)));
+  }
+  if (rc != SQLITE_DONE) Log::Errorf("prefs: cannot list keys in {}: {}", s.file.string(), sqlite3_errmsg(s.db));
+  return keys;
+}
+
+bool PlayerPrefs::Save() {
+  Store& s = Db();
+  if (!s.checkpoint) return false;
+  StatementUse use(s.checkpoint);
+  int rc = sqlite3_step(s.checkpoint);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+    Log::Errorf("prefs: cannot flush {}: {}", s.file.string(), sqlite3_errmsg(s.db));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine
