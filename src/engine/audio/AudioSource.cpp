@@ -42,7 +42,25 @@ void AudioSource::Play() {
   Stop();
   playing_ = true;
   paused_ = false;
-  if (!mute && !clip.empty()) voice_ = AudioBackend::Get().Play(clip, volume, loop);
+  if (clip.empty()) return;
+  appliedVolume_ = EffectiveVolume();
+  voice_ = AudioBackend::Get().Play(clip, appliedVolume_, loop);
+}
+
+void AudioSource::OnUpdate() {
+  if (voice_ < 0) return;
+  AudioBackend& backend = AudioBackend::Get();
+  if (!backend.IsPlaying(voice_)) {
+    voice_ = -1;
+    playing_ = false;
+    paused_ = false;
+    return;
+  }
+  float v = EffectiveVolume();
+  if (v != appliedVolume_) {
+    appliedVolume_ = v;
+    backend.SetVolume(voice_, v);
+  }
 }
 
 void AudioSource::Stop() {

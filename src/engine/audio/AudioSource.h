@@ -22,10 +22,15 @@ class AudioSource : public Behaviour {
   bool isPlaying() const { return playing_ && !paused_; }
   bool isPaused() const { return paused_; }
   void OnEnable() override;
+  // Follows changes of mute and volume while playing: a muted source keeps playing silently, so it is
+  // heard again from where it has got to; notices when a one-shot clip has ended.
+  void OnUpdate() override;
   void OnDisable() override;
 
  private:
+  float EffectiveVolume() const { return mute ? 0.0f : volume; }
   int voice_ = -1;
+  float appliedVolume_ = -1;
   bool playing_ = false;
   bool paused_ = false;
 };

@@ -1,0 +1,51 @@
+#pragma once
+// A small software mixer: a fixed set of voices playing registered clips, one-shots overlapping, looping
+// music, master pause and volume. Mix() writes interleaved stereo floats and allocates nothing.
+#include "engine/audio/AudioClips.h"
+#include "engine/audio/AudioSource.h"
+
+#include <array>
+#include <cstdint>
+
+namespace engine {
+
+class Mixer final : public AudioBackend {
+ public:
+  static constexpr int MaxVoices = 32;
+
+  int Play(const std::string& clip, float volume, bool loop) override;
+  void Stop(int voice) override;
+  void SetPaused(int voice, bool paused) override;
+  void SetVolume(int voice, float volume) override;
+  bool IsPlaying(int voice) const override;
+  void SetMasterPause(bool paused) override { masterPaused_ = paused; }
+  void SetMasterVolume(float volume) override { masterVolume_ = volume < 0 ? 0 : volume; }
+  bool HasClip(const std::string& clip) const override { return AudioClips::Has(clip); }
+
+  // Sums every playing voice into `out` (frames * 2 floats), clamped to -1..1. While the master is
+  // paused it writes silence and no voice moves on.
+  void Mix(float* out, int frames);
+  int ActiveVoices() const;
+  void StopAll();
+
+ private:
+  struct Voice {
+    AudioClipPtr clip;
+    size_t position = 0;
+    float volume = 1;
+    uint32_t generation = 0;
+    uint64_t startOrder = 0;
+    bool loop = false;
+    bool paused = false;
+    bool active = false;
+  };
+  Voice* Resolve(int id);
+  const Voice* Resolve(int id) const;
+
+  std::array<Voice, MaxVoices> voices_{};
+  uint64_t starts_ = 0;
+  float masterVolume_ = 1;
+  bool masterPaused_ = false;
+};
+
+}  // namespace engine
