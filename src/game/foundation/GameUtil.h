@@ -1,0 +1,26 @@
+#pragma once
+// Game-specific helpers: rank names, the landing squash, layers of a whole model.
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+
+#include <string>
+#include <type_traits>
+
+namespace foundation {
+
+class GameUtil {
+ public:
+  // The localised name of a rank (1 Common .. 5 Legendary); empty for any other value.
+  static std::string GetLocalizationRank(int rank);
+  template <typename E>
+    requires std::is_enum_v<E>
+  static std::string GetLocalizationRank(E rank) {
+    return GetLocalizationRank(static_cast<int>(rank));
+  }
+  // A squash after landing: local Y scale to 0.8x and back over 0.3 s each way.
+  static void LandAnimation(engine::Transform* t);
+  // The layer of g and, recursively, of all its children.
+  static void SetLayer(engine::GameObject* g, int layer);
+};
+
+}  // namespace foundation
