@@ -1,29 +1,23 @@
 #pragma once
-// A pressable control. onClick runs when the pointer goes down and up again over the button.
+// A pressable control. onClick runs when the pointer goes down and up again over the button while it is
+// interactable (see EventSystem). A button that is not interactable still catches the pointer: a press
+// on it does nothing and does not fall through to what lies behind.
 #include "engine/Component.h"
 #include "engine/Event.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/Slider.h"
 
 namespace engine {
 
-class Button : public Behaviour {
+class Button : public Behaviour, public IPointerClickHandler {
  public:
   Event<> onClick;
   bool interactable = true;
-  // Interactable and not inside a group that forbids interaction.
+  // Live, interactable and not inside a group that forbids interaction.
   bool IsInteractable() const;
   // What a click does: raise onClick when interactable.
   void Press();
-};
-
-class Slider : public Behaviour {
- public:
-  float minValue = 0;
-  float maxValue = 1;
-  float value = 0;
-  bool interactable = true;
-  Event<float> onValueChanged;
-  void SetValue(float v);
-  float normalizedValue() const;
+  void OnPointerClick(const PointerEventData& data) override;
 };
 
 }  // namespace engine

@@ -1,19 +1,33 @@
 #pragma once
-// The root of a screen-space UI. With a CanvasScaler the canvas is laid out at a reference resolution
-// (1080x1920, portrait) and scaled to the screen; world positions of its elements are screen pixels.
+// The root of a UI. A screen-space canvas (the default) is fitted to the screen every frame: with a
+// CanvasScaler it is laid out at a reference resolution (1080x1920, portrait) and scaled to the screen, so
+// world positions of its elements are screen pixels. A world-space canvas (health bars over units) is left
+// where it is placed and is never hit by the pointer.
+//
+// Screen-space canvases belong at the root of the scene (or under an object at the origin), since their
+// rectangle is placed in the parent's space.
 #include "engine/Component.h"
 #include "engine/Math.h"
 
 namespace engine {
 
+enum class CanvasRenderMode { ScreenSpace, WorldSpace };
+
 class Canvas : public Behaviour {
  public:
   int sortingOrder = 0;  // higher draws on top and is hit first
+  CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpace;
+
   void OnEnable() override;
   void OnUpdate() override;
   // Fits the root rectangle to the screen (called every frame and when the screen changes size).
   void Refresh();
+  // Screen pixels per canvas unit.
   float scaleFactor() const { return scaleFactor_; }
+  bool isScreenSpace() const { return renderMode == CanvasRenderMode::ScreenSpace; }
+
+  // The outermost live canvas at or above `t` (nested canvases belong to their root), or nullptr.
+  static Canvas* RootOf(const Transform* t);
 
  private:
   float scaleFactor_ = 1.0f;
@@ -24,6 +38,8 @@ class CanvasScaler : public Behaviour {
   Vec2 referenceResolution{1080, 1920};
   // 0 matches width, 1 matches height, in between blends logarithmically.
   float matchWidthOrHeight = 0.5f;
+  void OnEnable() override;  // refits its canvas, whichever was added first
+  // Screen pixels per canvas unit for a screen of this size; 1 for an empty screen or a bad reference.
   float ScaleFor(Vec2 screen) const;
 };
 
