@@ -2,6 +2,8 @@
 
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Paths.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Routine.h"
@@ -42,10 +44,26 @@ void Engine::Init(const EngineOptions& options) {
     Random::Seed(static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
   }
   Resources::SetAssetRoot(options.assetDir.empty() ? std::string(TIDEMERGE_ASSET_DIR) : options.assetDir);
+  // The store opens in the chosen data folder; without one it opens the default folder on first use.
+  if (!options.dataDir.empty()) {
+    PlayerPrefs::Open(Paths::DataDir(options.dataDir));
+  } else {
+    PlayerPrefs::Close();
+  }
+}
+
+Event<bool>& Engine::ApplicationPause() {
+  static Event<bool> e;
+  return e;
+}
+Event<>& Engine::ApplicationQuit() {
+  static Event<> e;
+  return e;
 }
 
 void Engine::Shutdown() {
   EngineState& s = St();
+  if (s.initialised) ApplicationQuit().Raise();
   RoutineScheduler::Get().Clear();
   World::Get().Clear();
   SceneManager::Get().Clear();
@@ -55,6 +73,7 @@ void Engine::Shutdown() {
   RoutineScheduler::Get().Clear();
   Input::Reset();
   Time::Reset();
+  PlayerPrefs::Close();
   s.initialised = false;
 }
 

@@ -3,6 +3,8 @@
 //   1 input  2 scene activation  3 OnStart  4 physics steps (OnFixedUpdate, step, contacts)
 //   5 OnUpdate  (systems: navigation, animation)  6 routines  7 tweens  8 OnLateUpdate (systems: camera rig)
 //   9 render and audio  10 end-of-frame routines, then deferred destroys.
+#include "engine/Event.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -56,6 +58,11 @@ class Engine {
 
   static void RegisterSystem(EngineSystem* system);
   static void UnregisterSystem(EngineSystem* system);
+
+  // Raised when the game goes to the background (true) or comes back (false), and once when it ends,
+  // before anything is destroyed: the place to write what must not be lost.
+  static Event<bool>& ApplicationPause();
+  static Event<>& ApplicationQuit();
 
   // How many physics steps the last frame ran.
   static int LastPhysicsSteps() { return lastPhysicsSteps_; }

@@ -3,8 +3,11 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -35,16 +38,41 @@ class LogCapture {
   std::vector<engine::LogRecord> records;
 };
 
+// A data folder of its own for each test, removed afterwards.
+inline std::filesystem::path FreshDataDir() {
+  static int counter = 0;
+  auto dir = std::filesystem::temp_directory_path() /
+             ("tidemerge-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    dataDir = FreshDataDir();
+    engine::Engine::Init(Options());
+  }
+  void TearDown() override {
+    engine::Engine::Shutdown();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
+  }
+  engine::EngineOptions Options() const {
     engine::EngineOptions o;
     o.headless = true;
     o.seeded = true;
     o.seed = 12345;
-    engine::Engine::Init(o);
+    o.dataDir = dataDir.string();
+    return o;
   }
-  void TearDown() override { engine::Engine::Shutdown(); }
+  // Ends the run and starts a new one on the same data folder, as a restart of the game does.
+  void Restart() {
+    engine::Engine::Shutdown();
+    engine::Engine::Init(Options());
+  }
+  std::filesystem::path dataDir;
   static void Frames(int n) { engine::Engine::RunFrames(n); }
   LogCapture log;
 };

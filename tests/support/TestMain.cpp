@@ -2,9 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  // Tests never touch the player's real data or settings: point both homes at a scratch folder.
+  auto scratch = std::filesystem::temp_directory_path() / ("tidemerge-home-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(scratch);
+  setenv("TIDEMERGE_DATA_DIR", (scratch / "data").c_str(), 1);
+  setenv("XDG_DATA_HOME", (scratch / "share").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (scratch / "config").c_str(), 1);
   // Tests read the log through LogCapture; the console only shows errors.
   engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-  return RUN_ALL_TESTS();
+  int result = RUN_ALL_TESTS();
+  std::error_code ec;
+  std::filesystem::remove_all(scratch, ec);
+  return result;
 }
