@@ -20,6 +20,7 @@ Vec2 Camera::ScreenSize() { return screenSize_; }
 void Camera::SetScreenSize(Vec2 size) { screenSize_ = size; }
 
 float Camera::Aspect() const {
+  if (!targetTexture.empty()) return targetTextureSize.y > 0 ? targetTextureSize.x / targetTextureSize.y : 1.0f;
   Vec2 s = screenSize_;
   float w = s.x * viewport.z, h = s.y * viewport.w;
   return h > 0 ? w / h : 1.0f;

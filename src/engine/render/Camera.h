@@ -28,6 +28,8 @@ class Camera : public Behaviour {
   Vec4 viewport{0, 0, 1, 1};
   // Name of a render texture to draw into instead of the screen (portrait rigs); empty for the screen.
   std::string targetTexture;
+  // Pixel size of that render texture.
+  Vec2 targetTextureSize{256, 256};
 
   float GetFieldOfView() const { return fieldOfView; }
   void SetFieldOfView(float v) { fieldOfView = v; }

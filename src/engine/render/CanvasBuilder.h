@@ -1,0 +1,61 @@
+#pragma once
+// Turns the live canvases into draw commands: every Image, RawImage and Text in hierarchy order, canvases
+// by sortingOrder, canvas-group alpha multiplied down the tree, and models placed on the UI (the animals
+// inside their cards) as separate mesh draws in between. CPU only; the renderer submits the result.
+#include "engine/render/Font.h"
+#include "engine/render/SpriteBatch.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Canvas;
+class Image;
+class RawImage;
+class Text;
+class MeshRenderer;
+class RectTransform;
+
+struct UiCommand {
+  enum class Kind { Sprites, RawImage, Model };
+  Kind kind = Kind::Sprites;
+  uint32_t first = 0, count = 0;          // vertices, for Sprites and RawImage
+  const std::string* texture = nullptr;   // render texture name, for RawImage
+  const MeshRenderer* model = nullptr;    // for Model
+  float alpha = 1;                        // group alpha, for Model
+};
+
+class CanvasBuilder {
+ public:
+  // Collects every live canvas of the world, sorted, and builds its commands.
+  void Build();
+  // Builds one canvas tree (tests, tools).
+  void BuildCanvas(GameObject* canvasObject);
+  void Clear();
+
+  // The pieces, public for tests. `alpha` is the canvas-group alpha above the element.
+  void AddImage(const Image& image, const RectTransform& rt, float alpha);
+  void AddRawImage(const RawImage& image, const RectTransform& rt, float alpha);
+  void AddText(const Text& text, const RectTransform& rt, float alpha);
+
+  const SpriteBatch& batch() const { return batch_; }
+  const std::vector<UiCommand>& commands() const { return commands_; }
+
+ private:
+  void Walk(GameObject* g, float alpha, bool root);
+  void EmitSprites();
+  SpriteBatch batch_;
+  std::vector<UiCommand> commands_;
+  std::vector<Canvas*> canvases_;
+  std::vector<Canvas*> found_;
+  TextLayout layout_;
+  uint32_t pendingFirst_ = 0;
+};
+
+// Points of a radial fill (normalised rectangle space, centre at 0.5, 0.5), the boundary from the start
+// angle to the end of the filled sweep. `origin`: 0 bottom, 1 right, 2 top, 3 left. Returns the count.
+int RadialFillPoints(float fillAmount, int origin, bool clockwise, Vec2 out[8]);
+
+}  // namespace engine
