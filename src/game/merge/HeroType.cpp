@@ -13,11 +13,16 @@ HeroType::HeroType(AnimalType type1, AnimalType type2, AnimalType type3) : types
   std::sort(types.begin(), types.end());
   const std::string prefix = std::string(game::ToString(types[0])) + game::ToString(types[1]) +
                              game::ToString(types[2]) + std::to_string(static_cast<int>(RankType));
-  // A collision with an owned hero would make removing by identifier hit the wrong hero: draw again.
-  for (int attempt = 0; attempt < 1000; ++attempt) {
-    ID = prefix + std::to_string(engine::Random::Range(0, 1000));
-    if (!IdInUse || !IdInUse(ID)) break;
+  // A collision with an owned hero would make removing by identifier hit the wrong hero: draw again,
+  // and after a few unlucky draws walk on from the last number to the next free one.
+  int number = engine::Random::Range(0, 1000);
+  ID = prefix + std::to_string(number);
+  if (!IdInUse) return;
+  for (int attempt = 0; attempt < 20 && IdInUse(ID); ++attempt) {
+    number = engine::Random::Range(0, 1000);
+    ID = prefix + std::to_string(number);
   }
+  for (int step = 1; step < 1000 && IdInUse(ID); ++step) ID = prefix + std::to_string((number + step) % 1000);
 }
 
 bool HeroType::Equals(const HeroType& o) const {
