@@ -296,8 +296,8 @@ class TweenSystem final : public EngineSystem {
     if (!r.started) {
       if (r.delayLeft > 0) {
         r.delayLeft -= dt;
-        if (r.delayLeft > 0) return;
-        dt = -r.delayLeft;
+        if (r.delayLeft > kEndEpsilon) return;
+        dt = std::max(0.0f, -r.delayLeft);
         r.delayLeft = 0;
       }
       Start(r, target);
