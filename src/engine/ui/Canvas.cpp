@@ -29,9 +29,24 @@ void CanvasScaler::OnEnable() {
 }
 
 void Canvas::Refresh() {
-  if (!isScreenSpace()) return;
   RectTransform* rt = rectTransform();
   if (!rt) return;
+  if (!isScreenSpace()) {
+    if (fitted_) {
+      // Give back what the fit set and nobody has changed since.
+      fitted_ = false;
+      scaleFactor_ = 1.0f;
+      if (rt->localScale() == Vec3(fitScale_, fitScale_, 1)) rt->SetLocalScale(savedScale_);
+      Vec2 amin = rt->anchorMin() == Vec2(0, 0) ? savedAnchorMin_ : rt->anchorMin();
+      Vec2 amax = rt->anchorMax() == Vec2(0, 0) ? savedAnchorMax_ : rt->anchorMax();
+      Vec2 pivot = rt->pivot() == Vec2(0.5f, 0.5f) ? savedPivot_ : rt->pivot();
+      Vec2 pos = rt->anchoredPosition() == fitPosition_ ? savedPosition_ : rt->anchoredPosition();
+      Vec2 size = rt->sizeDelta() == fitSize_ ? savedSize_ : rt->sizeDelta();
+      rt->Place(amin, pos, size, pivot);
+      rt->SetAnchors(amin, amax);
+    }
+    return;
+  }
   Vec2 screen = Camera::ScreenSize();
   if (!(screen.x > 0 && screen.y > 0)) return;  // keep the last layout while there is no screen
   auto* scaler = GetComponent<CanvasScaler>();
@@ -41,9 +56,21 @@ void Canvas::Refresh() {
       rt->localScale() == Vec3(s, s, 1) && rt->anchorMin() == Vec2(0, 0) && rt->anchorMax() == Vec2(0, 0) &&
       rt->pivot() == Vec2(0.5f, 0.5f))
     return;
+  if (!fitted_) {
+    fitted_ = true;
+    savedAnchorMin_ = rt->anchorMin();
+    savedAnchorMax_ = rt->anchorMax();
+    savedPivot_ = rt->pivot();
+    savedPosition_ = rt->anchoredPosition();
+    savedSize_ = rt->sizeDelta();
+    savedScale_ = rt->localScale();
+  }
   scaleFactor_ = s;
+  fitScale_ = s;
+  fitPosition_ = screen * 0.5f;
+  fitSize_ = size;
   rt->SetLocalScale({s, s, 1});
-  rt->Place({0, 0}, screen * 0.5f, size, {0.5f, 0.5f});
+  rt->Place({0, 0}, fitPosition_, size, {0.5f, 0.5f});
 }
 
 Canvas* Canvas::RootOf(const Transform* t) {

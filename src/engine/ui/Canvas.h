@@ -15,12 +15,15 @@ enum class CanvasRenderMode { ScreenSpace, WorldSpace };
 
 class Canvas : public Behaviour {
  public:
+  Canvas() = default;
+  explicit Canvas(CanvasRenderMode mode) : renderMode(mode) {}
   int sortingOrder = 0;  // higher draws on top and is hit first
   CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpace;
 
   void OnEnable() override;
   void OnUpdate() override;
-  // Fits the root rectangle to the screen (called every frame and when the screen changes size).
+  // Fits the root rectangle to the screen (called every frame and when the screen changes size). A canvas
+  // switched to world space after it was fitted gets its own rectangle back.
   void Refresh();
   // Screen pixels per canvas unit.
   float scaleFactor() const { return scaleFactor_; }
@@ -31,6 +34,12 @@ class Canvas : public Behaviour {
 
  private:
   float scaleFactor_ = 1.0f;
+  // The rectangle as it was before the first fit, and what the last fit set.
+  bool fitted_ = false;
+  float fitScale_ = 1.0f;
+  Vec2 fitPosition_{0, 0}, fitSize_{0, 0};
+  Vec2 savedAnchorMin_{0, 0}, savedAnchorMax_{0, 0}, savedPivot_{0, 0}, savedPosition_{0, 0}, savedSize_{0, 0};
+  Vec3 savedScale_{1, 1, 1};
 };
 
 class CanvasScaler : public Behaviour {

@@ -33,7 +33,8 @@ bool SceneQuery::ScreenPointOf(const GameObject* g, Vec2& out) {
   if (!g || g->IsDestroyed() || !g->activeInHierarchy()) return false;
   Vec3 world = g->transform()->position();
   if (RectTransform* rt = g->rectTransform()) {
-    const Canvas* canvas = Canvas::RootOf(rt);
+    Canvas* canvas = Canvas::RootOf(rt);
+    if (canvas) canvas->Refresh();  // the screen may have changed size since the last frame
     Rect r = rt->rect();
     if (!canvas || canvas->isScreenSpace()) {
       out = rt->WorldRect().center();
