@@ -114,6 +114,15 @@ Vec3 NextShakeDirection(const Vec3& previous, float randomness, bool planar) {
   return math::AngleAxis(angle, axis) * back;
 }
 
+// Counts a nesting level for as long as it lives, so an exception from user code cannot leave it raised.
+struct DepthGuard {
+  explicit DepthGuard(int& d) : depth(d) { ++depth; }
+  ~DepthGuard() { --depth; }
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+  int& depth;
+};
+
 class TweenSystem final : public EngineSystem {
  public:
   static constexpr uint32_t kChunk = 256;
@@ -149,7 +158,7 @@ class TweenSystem final : public EngineSystem {
   }
 
   TweenHandle Create(TweenKind kind, const Object* target, float duration) {
-    if (free_.empty() && !inPass_ && callbackDepth_ == 0) Sweep();
+    if (free_.empty() && CanSweep()) Sweep();
     if (free_.empty()) AddChunk();
     uint32_t slot = free_.back();
     free_.pop_back();
@@ -217,7 +226,7 @@ class TweenSystem final : public EngineSystem {
       r.dead = true;
       return;
     }
-    ++callbackDepth_;  // getters and setters are user code too
+    DepthGuard guard(callbackDepth_);  // getters and setters are user code too
     if (!r.started) Start(r, target);
     if (r.loops >= 0 && r.loopType == LoopType::Yoyo) {
       // The direction flips once per loop still to come after the current one.
@@ -226,28 +235,27 @@ class TweenSystem final : public EngineSystem {
     }
     Apply(r, target, 1.0f);
     Finish(r);
-    --callbackDepth_;
   }
 
   // ---- the frame ----
 
   void OnTweens(float delta, float unscaledDelta) override {
-    inPass_ = true;
-    const size_t count = order_.size();
-    for (size_t i = 0; i < count; ++i) {
-      TweenRecord& r = Rec(order_[i]);
-      if (r.dead) continue;
-      Advance(r, r.unscaled ? unscaledDelta : delta);
+    {
+      DepthGuard pass(callbackDepth_);
+      const size_t count = order_.size();
+      for (size_t i = 0; i < count; ++i) {
+        TweenRecord& r = Rec(order_[i]);
+        if (r.dead) continue;
+        Advance(r, r.unscaled ? unscaledDelta : delta);
+      }
     }
-    inPass_ = false;
-    if (callbackDepth_ == 0) Sweep();
+    if (CanSweep()) Sweep();
   }
 
   void OnReset() override {
     for (uint32_t slot : order_) Rec(slot).dead = true;
-    inPass_ = false;
-    callbackDepth_ = 0;
-    Sweep();
+    // From inside a callback the records are freed once it has returned.
+    if (CanSweep()) Sweep();
   }
 
  private:
@@ -261,7 +269,10 @@ class TweenSystem final : public EngineSystem {
   }
 
   // Frees the records of ended tweens. Never runs while a callback may still be executing from a record.
+  bool CanSweep() const { return callbackDepth_ == 0; }
+
   void Sweep() {
+    DepthGuard sweeping(callbackDepth_);  // destroying captures may run user code
     size_t kept = 0;
     for (size_t i = 0; i < order_.size(); ++i) {
       const uint32_t slot = order_[i];
@@ -282,9 +293,8 @@ class TweenSystem final : public EngineSystem {
 
   void Call(const std::function<void()>& f) {
     if (!f) return;
-    ++callbackDepth_;
+    DepthGuard guard(callbackDepth_);
     f();
-    --callbackDepth_;
   }
 
   void Advance(TweenRecord& r, float dt) {
@@ -385,7 +395,9 @@ class TweenSystem final : public EngineSystem {
 
   float Eased(const TweenRecord& r, float t) const {
     t = math::Clamp01(t);
-    if (r.backward) t = 1.0f - t;
+    // A shake has no way back: every loop of it plays forwards, with fresh draws.
+    const bool shake = r.kind == TweenKind::ShakePosition || r.kind == TweenKind::ShakeAnchorPos;
+    if (r.backward && !shake) t = 1.0f - t;
     return r.hasCurve ? r.curve.Evaluate(t) : Evaluate(r.ease, t);
   }
 
@@ -495,8 +507,8 @@ class TweenSystem final : public EngineSystem {
   std::vector<uint32_t> free_;
   std::vector<uint32_t> order_;  // live and not yet swept records, in creation order
   uint64_t nextSerial_ = 1;
+  // Above 0 while the tween pass, a callback or a sweep runs: records must not be freed then.
   int callbackDepth_ = 0;
-  bool inPass_ = false;
   bool registered_ = false;
 };
 

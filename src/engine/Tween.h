@@ -108,6 +108,7 @@ class Tween {
   // Shakes the local position round its start: about vibrato shakes a second (at least 2 legs), each
   // leg heading roughly back the way the last came, turned by up to `randomness` degrees; `fadeOut`
   // shrinks the legs to nothing; `snapping` rounds the position to whole units. Ends on the start.
+  // Every loop of a shake plays forwards (a yoyo shake repeats like a restarting one).
   static TweenHandle ShakePosition(Transform* target, float duration, float strength = 1.0f, int vibrato = 10,
                                    float randomness = 90.0f, bool snapping = false, bool fadeOut = true);
   static TweenHandle ShakePosition(Transform* target, float duration, const Vec3& strength, int vibrato = 10,

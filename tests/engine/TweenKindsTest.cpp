@@ -231,3 +231,17 @@ TEST_F(TweenKindsTest, SetterTweensOfFloatIntAndVector) {
   for (size_t i = 1; i < written.size(); ++i) EXPECT_LE(written[i - 1], written[i]);
   EXPECT_EQ(written[written.size() / 2], 175);
 }
+
+TEST_F(TweenKindsTest, AYoyoShakeShakesOnEveryLoopAndEndsOnTheStart) {
+  Transform* t = NewTransform();
+  int shakenFrames = 0;
+  Tween::ShakePosition(t, 0.5f, 1.0f, 10).SetLoops(2, LoopType::Yoyo).OnUpdate([&] {
+    if (glm::length(t->localPosition()) > 1e-4f) ++shakenFrames;
+  });
+  Frames(31);
+  const int firstLoop = shakenFrames;
+  Frames(30);
+  EXPECT_GT(firstLoop, 20);
+  EXPECT_GT(shakenFrames - firstLoop, 20);
+  EXPECT_EQ(t->localPosition(), Vec3(0));
+}
