@@ -65,6 +65,7 @@ EventSystem& EventSystem::Get() {
 
 EventSystem::EventSystem() {
   canvases_.reserve(16);
+  roots_.reserve(64);
   samples_.reserve(16);
   pointers_.reserve(16);
   Engine::RegisterSystem(this);
@@ -72,10 +73,19 @@ EventSystem::EventSystem() {
 
 void EventSystem::CollectCanvases() {
   canvases_.clear();
-  World::Get().FindObjectsOfType<Canvas>(canvases_);
-  std::erase_if(canvases_, [](Canvas* c) {
-    return !c->IsLive() || !c->isScreenSpace() || Canvas::RootOf(c->transform()) != c;
-  });
+  roots_.clear();
+  World::Get().CollectRoots(roots_);
+  // Outermost live canvases in hierarchy order; nested ones are part of theirs.
+  auto find = [this](auto& self, GameObject* g) -> void {
+    if (g->IsDestroyed() || !g->activeInHierarchy()) return;
+    if (auto* c = g->GetComponent<Canvas>(); c && c->IsLive()) {
+      if (c->isScreenSpace()) canvases_.push_back(c);
+      return;
+    }
+    for (Transform* child : g->transform()->children()) self(self, child->gameObject());
+  };
+  for (GameObject* r : roots_) find(find, r);
+  roots_.clear();
   // Later in hierarchy order first, then by sortingOrder, highest first (insertion sort: stable, no allocation).
   std::reverse(canvases_.begin(), canvases_.end());
   for (size_t i = 1; i < canvases_.size(); ++i) {

@@ -71,6 +71,7 @@ class EventSystem : public EngineSystem {
   void Drop(int id);
 
   std::vector<Canvas*> canvases_;
+  std::vector<GameObject*> roots_;
   std::vector<Sample> samples_;
   std::vector<PointerState> pointers_;
   bool wentDownOverUI_ = false;
