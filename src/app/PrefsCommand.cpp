@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <filesystem>
 #include <cmath>
 #include <iostream>
 #include <optional>
@@ -199,7 +200,14 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
     return 0;
   }
   if (std::optional<std::string> error = Validate(r)) return Usage(err, *error);
-  PlayerPrefs::Open(engine::Paths::DataDir(r.dataDir));
+  const std::filesystem::path dir = engine::Paths::DataDir(r.dataDir);
+  PlayerPrefs::Open(dir);
+  // The game falls back to a memory store to go on; for the tool that would be a silent loss.
+  if (PlayerPrefs::FilePath() != dir / PlayerPrefs::kFileName) {
+    PlayerPrefs::Close();
+    err << "prefs: cannot open the store in " << dir.string() << "\n";
+    return 1;
+  }
   int code = Run(r, out, err);
   // The tool may run while the game is closed; leave no journal open behind it.
   PlayerPrefs::Close();

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 using engine::PlayerPrefs;
@@ -133,6 +134,14 @@ TEST_F(PrefsCommandTest, HelpAndMissingKeys) {
   EXPECT_EQ(Run({"delete", "nothing"}), 1);
   EXPECT_EQ(Run({"list"}), 0);
   EXPECT_EQ(out.str(), "");
+}
+
+TEST_F(PrefsCommandTest, AStoreThatCannotBeOpenedIsAFailureNotASilentSuccess) {
+  std::ofstream(dir / "plain") << "x";
+  out.str("");
+  err.str("");
+  EXPECT_EQ(app::RunPrefsCommand({"set", "k", "v", "--data-dir", (dir / "plain" / "sub").string()}, out, err), 1);
+  EXPECT_NE(err.str().find("cannot open the store"), std::string::npos);
 }
 
 TEST_F(PrefsCommandTest, DataDirMayComeLastAndStdoutIsTheDefaultStream) {
