@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/World.h"
+#include "game/foundation/SceneLookup.h"
 #include "game/foundation/TypeName.h"
 
 namespace foundation {
@@ -17,7 +18,7 @@ class KordoSingleton : public engine::Behaviour {
   // Never null: takes a T from the loaded scenes, or makes an object named after T.
   static T* Instance() {
     if (!instance) {
-      if (T* found = engine::FindObjectOfType<T>()) {
+      if (T* found = FindSceneInstance<T>()) {
         instance = found;
       } else {
         engine::GameObject* object = engine::GameObject::Create(TypeName<T>());

@@ -5,6 +5,7 @@
 #include "engine/Object.h"
 #include "engine/World.h"
 #include "game/foundation/IInit.h"
+#include "game/foundation/SceneLookup.h"
 #include "game/foundation/TypeName.h"
 
 namespace foundation {
@@ -14,7 +15,7 @@ class LazySingleton : public engine::Behaviour, public IInit {
  public:
   static T* Instance() {
     if (!instance) {
-      T* found = engine::FindObjectOfType<T>();
+      T* found = FindSceneInstance<T>();
       if (!found) {
         engine::GameObject* object = engine::GameObject::Create(TypeName<T>());
         found = object->AddComponent<T>();  // its creation hook runs Init at once when it is active

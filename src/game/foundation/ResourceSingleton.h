@@ -43,7 +43,7 @@ class ResourceSingleton : public D {
  public:
   static T* Instance() {
     if (!instance) {
-      const std::string asset = AssetName();
+      const std::string asset = ResourceName();
       engine::Json json = resource_detail::LoadAssetJson(asset, TypeName<T>());
       auto loaded = std::make_unique<T>();
       try {
@@ -66,7 +66,8 @@ class ResourceSingleton : public D {
   // Forgets the loaded asset; the next access loads it again (tests, tools that edit the file).
   static void ResetInstance() { instance.reset(); }
 
-  static std::string AssetName() {
+  // The asset's name: T::AssetName() when T declares one, else the class name.
+  static std::string ResourceName() {
     if constexpr (HasAssetName<T>) {
       return std::string(T::AssetName());
     } else {
@@ -79,7 +80,7 @@ class ResourceSingleton : public D {
 
  protected:
   [[noreturn]] static void Fail(std::string_view field, std::string_view problem) {
-    resource_detail::Fail(AssetName(), "field \"" + std::string(field) + "\" " + std::string(problem));
+    resource_detail::Fail(ResourceName(), "field \"" + std::string(field) + "\" " + std::string(problem));
   }
   // The member `field` of `json`, which must exist; bad types are reported by the caller's get<>().
   static const engine::Json& Member(const engine::Json& json, std::string_view field) {
