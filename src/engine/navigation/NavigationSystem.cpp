@@ -1,0 +1,593 @@
+#include "engine/navigation/NavigationSystem.h"
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshBake.h"
+#include "engine/navigation/NavMeshSource.h"
+
+#include "DetourCommon.h"
+#include "DetourCrowd.h"
+#include "DetourNavMesh.h"
+#include "DetourNavMeshQuery.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <string>
+
+namespace engine {
+namespace {
+constexpr int kInitialCapacity = 128;
+constexpr int kQueryNodes = 2048;
+constexpr float kArriveDistance = 0.05f;
+// Code moved the transform when it is this far (squared) from where the crowd last put it.
+constexpr float kMovedByCodeSq = 1e-6f;
+// How far around a destination the mesh is searched for the point to head for.
+constexpr float kDestinationHalfExtents[3] = {10.0f, 4.0f, 10.0f};
+constexpr float kRayHalfExtents[3] = {2.0f, 4.0f, 2.0f};
+constexpr int kRayPathMax = 128;
+
+Vec3 ToVec(const float* p) { return {p[0], p[1], p[2]}; }
+
+bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Registering while the program starts keeps a first agent made mid-frame from reordering the systems.
+const bool registeredAtStart = (Engine::RegisterSystem(&NavigationSystem::Get()), true);
+
+void AddBox(nav::BakeGeometry& g, const Mat4& m, const Vec3& center, const Vec3& half, bool ground) {
+  Vec3 c[8];
+  for (int i = 0; i < 8; ++i) {
+    Vec3 local = center + Vec3((i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y, (i & 4) ? half.z : -half.z);
+    c[i] = Vec3(m * Vec4(local, 1.0f));
+  }
+  // Faces wound so that their normals point outwards (Recast treats counter-clockwise seen from above,
+  // in its y-up frame, as facing up). Corner bits: 1 = +x, 2 = +y, 4 = +z.
+  static constexpr int kFaces[6][4] = {
+      {2, 6, 7, 3},  // top (+y)
+      {0, 1, 5, 4},  // bottom
+      {1, 3, 7, 5},  // +x
+      {0, 4, 6, 2},  // -x
+      {4, 5, 7, 6},  // +z
+      {0, 2, 3, 1},  // -z
+  };
+  for (const auto& f : kFaces) {
+    g.AddTriangle(c[f[0]], c[f[1]], c[f[2]], ground);
+    g.AddTriangle(c[f[0]], c[f[2]], c[f[3]], ground);
+  }
+}
+
+void AddPlane(nav::BakeGeometry& g, const Mat4& m, const Vec3& center, const Vec3& half) {
+  Vec3 c[4];
+  for (int i = 0; i < 4; ++i) {
+    Vec3 local = center + Vec3((i & 1) ? half.x : -half.x, 0.0f, (i & 2) ? half.z : -half.z);
+    c[i] = Vec3(m * Vec4(local, 1.0f));
+  }
+  g.AddTriangle(c[0], c[2], c[3], true);
+  g.AddTriangle(c[0], c[3], c[1], true);
+}
+
+// Recast marks a triangle walkable when its normal points up, so make every ground triangle's winding
+// agree with the transform: a mirrored or flipped object would otherwise turn its top face down.
+void FixWinding(nav::BakeGeometry& g, size_t firstTriangle, const Mat4& m) {
+  if (glm::determinant(Mat4(m)) >= 0) return;
+  for (size_t t = firstTriangle; t < g.ground.size(); ++t) std::swap(g.tris[t * 3 + 1], g.tris[t * 3 + 2]);
+}
+}  // namespace
+
+NavigationSystem& NavigationSystem::Get() {
+  // Never destroyed: registered with the engine for the whole run.
+  static NavigationSystem* system = new NavigationSystem();
+  return *system;
+}
+
+NavigationSystem::NavigationSystem() {
+  agents_.reserve(kInitialCapacity);
+  scratchPositions_.reserve(kInitialCapacity);
+}
+
+// ---- sources ----
+
+void NavigationSystem::AddSource(NavMeshSource* source) {
+  (void)registeredAtStart;
+  sources_.emplace_back(source);
+  dirty_ = true;
+}
+
+void NavigationSystem::RemoveSource(NavMeshSource* source) {
+  const Handle<NavMeshSource> h(source);
+  std::erase_if(sources_, [&](const Handle<NavMeshSource>& s) { return s == h || s.IsMissing(); });
+  dirty_ = true;
+}
+
+// ---- baking ----
+
+void NavigationSystem::EnsureMesh() {
+  if (!bakeOnSceneLoad) return;
+  if (dirty_ || (bakedScene_ != World::Get().activeSceneId() && !sources_.empty())) Bake();
+}
+
+bool NavigationSystem::Bake() {
+  dirty_ = false;
+  bakedScene_ = World::Get().activeSceneId();
+  ++bakeCount;
+
+  nav::BakeGeometry geometry;
+  for (const Handle<NavMeshSource>& h : sources_) {
+    NavMeshSource* s = h.Get();
+    if (!s || !s->IsLive()) continue;
+    const Mat4& m = s->transform()->localToWorldMatrix();
+    const bool plane = s->shape == NavMeshSource::Shape::Plane;
+    const bool ground = s->role == NavMeshSource::Role::Ground;
+    const bool sizeOk = Finite(s->size) && Finite(s->center) && s->size.x > 0 && s->size.z > 0 &&
+                        (plane || s->size.y > 0);
+    bool matrixOk = true;
+    for (int c = 0; c < 4; ++c) matrixOk = matrixOk && Finite(Vec3(m[c])) && std::isfinite(m[c][3]);
+    if (!sizeOk || !matrixOk) {
+      Log::Errorf("NavMeshSource on '{}': {} must be finite and positive (size {}, {}, {}); left out of the bake",
+                  s->name(), sizeOk ? "its transform" : "the size", s->size.x, s->size.y, s->size.z);
+      continue;
+    }
+    if (plane && !ground) {
+      Log::Errorf("NavMeshSource on '{}': an obstacle must be a box; left out of the bake", s->name());
+      continue;
+    }
+    const size_t first = geometry.ground.size();
+    if (plane) {
+      AddPlane(geometry, m, s->center, s->size * 0.5f);
+    } else {
+      AddBox(geometry, m, s->center, s->size * 0.5f, ground);
+    }
+    FixWinding(geometry, first, m);
+  }
+
+  if (std::find(geometry.ground.begin(), geometry.ground.end(), 1) == geometry.ground.end()) {
+    DropMesh();
+    return false;
+  }
+
+  nav::BakedTile tile;
+  std::string error;
+  if (!nav::BakeTile(geometry, settings, tile, error)) {
+    Log::Errorf("Navigation bake failed: {}; {}", error, mesh_ ? "the previous mesh stays" : "there is no mesh");
+    return false;
+  }
+  if (tile.cellSize > settings.cellSize * 1.001f)
+    Log::Warningf("Navigation bake: the field is large, cells widened from {} to {}", settings.cellSize,
+                  tile.cellSize);
+
+  dtNavMesh* mesh = dtAllocNavMesh();
+  dtNavMeshQuery* query = dtAllocNavMeshQuery();
+  if (!mesh || !query || dtStatusFailed(mesh->init(tile.data, tile.size, DT_TILE_FREE_DATA))) {
+    if (!mesh || !query) dtFree(tile.data);
+    dtFreeNavMesh(mesh);  // frees the tile data once init took it
+    dtFreeNavMeshQuery(query);
+    Log::Errorf("Navigation bake failed: the mesh data was rejected; {}",
+                mesh_ ? "the previous mesh stays" : "there is no mesh");
+    return false;
+  }
+  if (dtStatusFailed(query->init(mesh, kQueryNodes))) {
+    dtFreeNavMesh(mesh);
+    dtFreeNavMeshQuery(query);
+    Log::Errorf("Navigation bake failed: out of memory for queries; {}",
+                mesh_ ? "the previous mesh stays" : "there is no mesh");
+    return false;
+  }
+
+  // Remember where each agent is before the old crowd goes.
+  scratchPositions_.clear();
+  for (const Handle<NavMeshAgent>& h : agents_) {
+    NavMeshAgent* a = h.Get();
+    scratchPositions_.push_back(a ? Position(*a) : Vec3(0));
+  }
+  if (crowd_) {
+    dtFreeCrowd(crowd_);
+    crowd_ = nullptr;
+  }
+  for (const Handle<NavMeshAgent>& h : agents_)
+    if (NavMeshAgent* a = h.Get()) a->crowdIndex_ = -1;
+  dtFreeNavMeshQuery(query_);
+  dtFreeNavMesh(mesh_);
+  mesh_ = mesh;
+  query_ = query;
+  polygons_ = tile.polygons;
+  RebuildCrowd();
+  return true;
+}
+
+void NavigationSystem::DropMesh() {
+  for (size_t i = 0; i < agents_.size(); ++i)
+    if (NavMeshAgent* a = agents_[i].Get()) a->crowdIndex_ = -1;
+  dtFreeCrowd(crowd_);
+  dtFreeNavMeshQuery(query_);
+  dtFreeNavMesh(mesh_);
+  crowd_ = nullptr;
+  query_ = nullptr;
+  mesh_ = nullptr;
+  polygons_ = 0;
+  capacity_ = 0;
+}
+
+void NavigationSystem::Clear() {
+  DropMesh();
+  dirty_ = false;
+  bakedScene_ = World::Get().activeSceneId();
+}
+
+void NavigationSystem::RebuildCrowd() {
+  if (!mesh_) return;
+  // Positions first: the agents' crowd slots are about to be reused.
+  if (scratchPositions_.size() != agents_.size()) {
+    scratchPositions_.clear();
+    for (const Handle<NavMeshAgent>& h : agents_) {
+      NavMeshAgent* a = h.Get();
+      scratchPositions_.push_back(a ? Position(*a) : Vec3(0));
+    }
+  }
+  capacity_ = std::max(capacity_, kInitialCapacity);
+  while (capacity_ < static_cast<int>(agents_.size())) capacity_ *= 2;
+  crowdRadius_ = settings.agentRadius;
+  for (const Handle<NavMeshAgent>& h : agents_)
+    if (NavMeshAgent* a = h.Get()) crowdRadius_ = std::max(crowdRadius_, a->radius);
+  crowdRadius_ = std::max(crowdRadius_, 0.1f);
+  if (!crowd_) crowd_ = dtAllocCrowd();
+  if (!crowd_ || !crowd_->init(capacity_, crowdRadius_, mesh_)) {
+    Log::Error("Navigation: out of memory for the crowd; agents stay off the mesh");
+    dtFreeCrowd(crowd_);
+    crowd_ = nullptr;
+    scratchPositions_.clear();
+    return;
+  }
+  for (size_t i = 0; i < agents_.size(); ++i) {
+    NavMeshAgent* a = agents_[i].Get();
+    if (!a) continue;
+    a->crowdIndex_ = -1;
+    Place(*a, scratchPositions_[i]);
+  }
+  scratchPositions_.clear();
+}
+
+// ---- agents ----
+
+void NavigationSystem::AddAgent(NavMeshAgent* agent) {
+  (void)registeredAtStart;
+  agents_.emplace_back(agent);
+  agent->crowdIndex_ = -1;
+  agent->moving_ = false;
+  if (!crowd_) return;
+  if (static_cast<int>(agents_.size()) > capacity_) {
+    RebuildCrowd();
+  } else {
+    Place(*agent, agent->transform()->position());
+  }
+}
+
+void NavigationSystem::RemoveAgent(NavMeshAgent* agent) {
+  if (crowd_ && agent->crowdIndex_ >= 0) crowd_->removeAgent(agent->crowdIndex_);
+  agent->crowdIndex_ = -1;
+  agent->moving_ = false;
+  agent->wrote_ = false;
+  const Handle<NavMeshAgent> h(agent);
+  for (size_t i = 0; i < agents_.size(); ++i) {
+    if (agents_[i] == h || agents_[i].IsMissing()) {
+      agents_[i] = agents_.back();
+      agents_.pop_back();
+      --i;
+    }
+  }
+}
+
+namespace {
+void FillParams(const NavMeshAgent& a, dtCrowdAgentParams& p) {
+  p = dtCrowdAgentParams{};
+  p.radius = std::max(a.radius, 0.01f);
+  p.height = std::max(a.height, 0.01f);
+  p.maxAcceleration = std::max(a.acceleration, 0.0f);
+  p.maxSpeed = std::max(a.speed, 0.0f);
+  p.collisionQueryRange = p.radius * 12.0f;
+  p.pathOptimizationRange = p.radius * 30.0f;
+  p.separationWeight = 2.0f;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+  if (a.obstacleAvoidance) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+  p.obstacleAvoidanceType = 0;
+  p.queryFilterType = 0;
+}
+}  // namespace
+
+void NavigationSystem::Place(NavMeshAgent& agent, const Vec3& position) {
+  if (!crowd_) return;
+  if (agent.crowdIndex_ >= 0) crowd_->removeAgent(agent.crowdIndex_);
+  dtCrowdAgentParams params;
+  FillParams(agent, params);
+  agent.crowdIndex_ = crowd_->addAgent(&position.x, &params);
+  if (agent.crowdIndex_ < 0) return;  // cannot happen: the crowd is sized for every agent
+  const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex_);
+  if (ag->state == DT_CROWDAGENT_STATE_INVALID && !agent.warnedOffMesh_) {
+    agent.warnedOffMesh_ = true;
+    Log::Warningf("NavMeshAgent on '{}' is not near the navigation mesh (at {}, {}, {})", agent.name(), position.x,
+                  position.y, position.z);
+  }
+  agent.written_ = agent.transform()->position();
+  agent.wrote_ = true;
+  if (agent.moving_ && !agent.stopped_) {
+    RequestTarget(agent);
+  } else {
+    Brake(agent);
+  }
+}
+
+void NavigationSystem::RequestTarget(NavMeshAgent& agent) {
+  if (!crowd_ || agent.crowdIndex_ < 0) return;
+  dtPolyRef ref = 0;
+  float nearest[3];
+  query_->findNearestPoly(&agent.destination_.x, kDestinationHalfExtents, crowd_->getFilter(0), &ref, nearest);
+  if (ref) crowd_->requestMoveTarget(agent.crowdIndex_, ref, nearest);
+}
+
+void NavigationSystem::Brake(NavMeshAgent& agent) {
+  if (!crowd_ || agent.crowdIndex_ < 0) return;
+  const float zero[3] = {0, 0, 0};
+  crowd_->requestMoveVelocity(agent.crowdIndex_, zero);
+}
+
+const dtCrowdAgent* NavigationSystem::CrowdAgent(const NavMeshAgent& agent) const {
+  if (!crowd_ || agent.crowdIndex_ < 0) return nullptr;
+  return crowd_->getAgent(agent.crowdIndex_);
+}
+
+dtCrowdAgent* NavigationSystem::EditableAgent(const NavMeshAgent& agent) {
+  if (!crowd_ || agent.crowdIndex_ < 0) return nullptr;
+  return crowd_->getEditableAgent(agent.crowdIndex_);
+}
+
+bool NavigationSystem::IsOnMesh(const NavMeshAgent& agent) const {
+  const dtCrowdAgent* ag = CrowdAgent(agent);
+  return ag && ag->active && ag->state != DT_CROWDAGENT_STATE_INVALID;
+}
+
+bool NavigationSystem::SetDestination(NavMeshAgent& agent, const Vec3& target) {
+  if (!agent.IsLive() || !Finite(target)) return false;
+  EnsureMesh();
+  if (!IsOnMesh(agent)) {
+    if (!agent.warnedOffMesh_) {
+      agent.warnedOffMesh_ = true;
+      Log::Warningf("NavMeshAgent on '{}': SetDestination needs an agent placed on the navigation mesh",
+                    agent.name());
+    }
+    return false;
+  }
+  dtPolyRef ref = 0;
+  float nearest[3];
+  query_->findNearestPoly(&target.x, kDestinationHalfExtents, crowd_->getFilter(0), &ref, nearest);
+  if (!ref) return false;
+  agent.destination_ = ToVec(nearest);
+  agent.moving_ = true;
+  if (!agent.stopped_) crowd_->requestMoveTarget(agent.crowdIndex_, ref, nearest);
+  return true;
+}
+
+void NavigationSystem::ResetPath(NavMeshAgent& agent) {
+  agent.moving_ = false;
+  Brake(agent);
+}
+
+void NavigationSystem::ApplyStopped(NavMeshAgent& agent) {
+  if (agent.stopped_ || !agent.moving_) {
+    Brake(agent);
+  } else {
+    RequestTarget(agent);
+  }
+}
+
+float NavigationSystem::RemainingDistance(const NavMeshAgent& agent) const {
+  const dtCrowdAgent* ag = CrowdAgent(agent);
+  const Vec3 from = ag ? ToVec(ag->npos) : agent.transform()->position();
+  if (!ag || !agent.moving_ || ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->ncorners == 0)
+    return glm::length(agent.destination_ - from);
+  float total = 0;
+  Vec3 p = from;
+  for (int i = 0; i < ag->ncorners; ++i) {
+    const Vec3 c = ToVec(&ag->cornerVerts[i * 3]);
+    total += glm::length(c - p);
+    p = c;
+  }
+  if (!(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) total += glm::length(agent.destination_ - p);
+  return total;
+}
+
+Vec3 NavigationSystem::Velocity(const NavMeshAgent& agent) const {
+  const dtCrowdAgent* ag = CrowdAgent(agent);
+  return ag ? ToVec(ag->vel) : Vec3(0);
+}
+
+void NavigationSystem::SetVelocity(NavMeshAgent& agent, const Vec3& velocity) {
+  dtCrowdAgent* ag = EditableAgent(agent);
+  if (!ag || !Finite(velocity)) return;
+  dtVcopy(ag->vel, &velocity.x);
+  dtVcopy(ag->nvel, &velocity.x);
+  dtVcopy(ag->dvel, &velocity.x);
+}
+
+Vec3 NavigationSystem::Position(const NavMeshAgent& agent) const {
+  const dtCrowdAgent* ag = CrowdAgent(agent);
+  // The transform leads when it was moved by code since the crowd last wrote it.
+  if (!ag || (agent.updatePosition && agent.wrote_ &&
+              glm::dot(agent.transform()->position() - agent.written_, agent.transform()->position() - agent.written_) >
+                  kMovedByCodeSq))
+    return agent.transform()->position();
+  return ToVec(ag->npos);
+}
+
+void NavigationSystem::Move(NavMeshAgent& agent, const Vec3& offset) {
+  if (!agent.IsLive() || !Finite(offset)) return;
+  EnsureMesh();
+  dtCrowdAgent* ag = EditableAgent(agent);
+  if (!ag || ag->state == DT_CROWDAGENT_STATE_INVALID) return;
+  const Vec3 target = ToVec(ag->npos) + offset;
+  ag->corridor.movePosition(&target.x, query_, crowd_->getFilter(0));
+  dtVcopy(ag->npos, ag->corridor.getPos());
+  ag->boundary.reset();
+  if (agent.updatePosition) {
+    agent.transform()->SetPosition(ToVec(ag->npos));
+    agent.written_ = ToVec(ag->npos);
+    agent.wrote_ = true;
+  }
+}
+
+bool NavigationSystem::Warp(NavMeshAgent& agent, const Vec3& position) {
+  if (!agent.IsLive() || !Finite(position)) return false;
+  EnsureMesh();
+  if (!crowd_) return false;
+  Place(agent, position);
+  const dtCrowdAgent* ag = CrowdAgent(agent);
+  if (!ag) return false;
+  if (agent.updatePosition) {
+    agent.transform()->SetPosition(ToVec(ag->npos));
+    agent.written_ = ToVec(ag->npos);
+    agent.wrote_ = true;
+  }
+  return ag->state != DT_CROWDAGENT_STATE_INVALID;
+}
+
+void NavigationSystem::SyncParams(NavMeshAgent& agent) {
+  const dtCrowdAgent* ag = CrowdAgent(agent);
+  dtCrowdAgentParams p;
+  FillParams(agent, p);
+  const dtCrowdAgentParams& q = ag->params;
+  if (p.radius != q.radius || p.height != q.height || p.maxAcceleration != q.maxAcceleration ||
+      p.maxSpeed != q.maxSpeed || p.updateFlags != q.updateFlags)
+    crowd_->updateAgentParameters(agent.crowdIndex_, &p);
+}
+
+void NavigationSystem::WriteTransform(NavMeshAgent& agent, float delta) {
+  const dtCrowdAgent* ag = CrowdAgent(agent);
+  if (!ag) return;
+  Transform* t = agent.transform();
+  if (agent.updatePosition) {
+    t->SetPosition(ToVec(ag->npos));
+    agent.written_ = ToVec(ag->npos);
+    agent.wrote_ = true;
+  }
+  if (agent.updateRotation && agent.angularSpeed > 0) {
+    const float vx = ag->vel[0], vz = ag->vel[2];
+    if (vx * vx + vz * vz < 1e-4f) return;
+    const Quat rot = t->rotation();
+    const Vec3 f = rot * math::Forward;
+    const float current = std::atan2(f.x, f.z) * math::Rad2Deg;
+    const float wanted = std::atan2(vx, vz) * math::Rad2Deg;
+    float turn = std::remainder(wanted - current, 360.0f);
+    const float maxTurn = agent.angularSpeed * delta;
+    turn = std::clamp(turn, -maxTurn, maxTurn);
+    if (turn != 0) t->SetRotation(glm::normalize(math::AngleAxis(turn, math::Up) * rot));
+  }
+}
+
+void NavigationSystem::OnAfterUpdate() {
+  EnsureMesh();
+  if (!crowd_ || agents_.empty()) return;
+  for (const Handle<NavMeshAgent>& h : agents_) {
+    NavMeshAgent* a = h.Get();
+    if (!a || a->crowdIndex_ < 0) continue;
+    SyncParams(*a);
+    if (a->updatePosition && a->wrote_) {
+      const Vec3 p = a->transform()->position();
+      const Vec3 d = p - a->written_;
+      if (glm::dot(d, d) > kMovedByCodeSq) Warp(*a, p);
+    }
+  }
+  const float delta = Time::deltaTime();
+  if (delta <= 0) return;
+  crowd_->update(delta, nullptr);
+  for (const Handle<NavMeshAgent>& h : agents_) {
+    NavMeshAgent* a = h.Get();
+    if (!a || a->crowdIndex_ < 0) continue;
+    const dtCrowdAgent* ag = crowd_->getAgent(a->crowdIndex_);
+    if (a->moving_ && !a->stopped_) {
+      if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
+        a->moving_ = false;
+        Brake(*a);
+      } else if (ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+                 (ag->ncorners == 0 || (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END))) {
+        if (RemainingDistance(*a) <= std::max(a->stoppingDistance, kArriveDistance)) {
+          a->moving_ = false;
+          Brake(*a);
+        }
+      }
+    }
+    WriteTransform(*a, delta);
+  }
+}
+
+// ---- queries ----
+
+bool NavigationSystem::SamplePosition(const Vec3& point, float maxDistance, NavMeshHit& out) {
+  out = NavMeshHit{};
+  EnsureMesh();
+  if (!query_ || !Finite(point) || !(maxDistance >= 0)) return false;
+  const float d = std::min(maxDistance, 1e6f);
+  const float ext[3] = {d, d, d};
+  dtQueryFilter filter;
+  dtPolyRef ref = 0;
+  float nearest[3];
+  if (dtStatusFailed(query_->findNearestPoly(&point.x, ext, &filter, &ref, nearest)) || !ref) return false;
+  const Vec3 p = ToVec(nearest);
+  const float dist = glm::length(p - point);
+  if (dist > maxDistance) return false;
+  out.position = p;
+  out.normal = math::Up;
+  out.distance = dist;
+  out.hit = true;
+  return true;
+}
+
+bool NavigationSystem::Raycast(const Vec3& from, const Vec3& to, NavMeshHit& out) {
+  out = NavMeshHit{};
+  EnsureMesh();
+  out.position = from;
+  out.hit = true;
+  if (!query_ || !Finite(from) || !Finite(to)) return true;
+  dtQueryFilter filter;
+  dtPolyRef start = 0;
+  float startPos[3];
+  if (dtStatusFailed(query_->findNearestPoly(&from.x, kRayHalfExtents, &filter, &start, startPos)) || !start)
+    return true;
+  float t = 0;
+  float normal[3] = {0, 0, 0};
+  dtPolyRef path[kRayPathMax];
+  int count = 0;
+  query_->raycast(start, startPos, &to.x, &filter, &t, normal, path, &count, kRayPathMax);
+  const Vec3 s = ToVec(startPos);
+  if (t == FLT_MAX) {
+    out.position = to;
+    if (count > 0) {
+      float h = 0;
+      if (dtStatusSucceed(query_->getPolyHeight(path[count - 1], &to.x, &h))) out.position.y = h;
+    }
+    out.distance = glm::length(to - s);
+    out.hit = false;
+    return false;
+  }
+  out.position = s + (to - s) * t;
+  out.normal = ToVec(normal);
+  out.distance = glm::length(out.position - s);
+  return true;
+}
+
+void NavigationSystem::OnReset() {
+  DropMesh();
+  for (const Handle<NavMeshAgent>& h : agents_)
+    if (NavMeshAgent* a = h.Get()) a->crowdIndex_ = -1;
+  agents_.clear();
+  sources_.clear();
+  scratchPositions_.clear();
+  settings = NavMeshSettings{};
+  bakeOnSceneLoad = true;
+  bakeCount = 0;
+  dirty_ = false;
+  bakedScene_ = -1;
+}
+
+}  // namespace engine
