@@ -1,12 +1,87 @@
 #include "app/Windowed.h"
 
+#include "app/DemoScene.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Paths.h"
+#include "engine/SceneManager.h"
+#include "engine/audio/SdlAudio.h"
+#include "engine/render/Renderer.h"
+#include "engine/window/Window.h"
+#include "game/content/SoundRecipes.h"
+
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 
 namespace app {
+namespace {
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+constexpr double kMaxDelta = 0.1;
 
-int RunWindowed(const engine::EngineOptions&, FrameHook) {
-  std::fprintf(stderr, "tidemerge: the windowed game is not built yet; run with --headless\n");
-  return 2;
+std::string ScreenshotPath(const engine::EngineOptions& options) {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char name[64];
+  std::strftime(name, sizeof name, "screenshot-%Y%m%d-%H%M%S.png", &tm);
+  return (engine::Paths::DataDir(options.dataDir) / "screenshots" / name).string();
+}
+}  // namespace
+
+std::string NoDisplayLine(const std::string& reason) {
+  return "tidemerge: " + reason + "; run with --headless, or under xvfb-run";
+}
+
+int RunWindowed(const engine::EngineOptions& options, FrameHook hook) {
+  engine::Window window;
+  if (!window.Open(kWidth, kHeight, "Tidemerge")) {
+    std::fprintf(stderr, "%s\n", NoDisplayLine(window.error()).c_str());
+    return 2;
+  }
+  engine::EngineOptions o = options;
+  o.headless = false;
+  engine::Engine::Init(o);
+  engine::Renderer renderer;
+  if (!renderer.Init()) {
+    std::fprintf(stderr, "tidemerge: the renderer cannot start: %s\n", renderer.error().c_str());
+    engine::Engine::Shutdown();
+    return 2;
+  }
+  engine::Engine::RegisterSystem(&renderer);
+  engine::SdlAudio audio;
+  audio.Open();
+  engine::Engine::RegisterSystem(&audio);
+  content::RegisterSoundRecipes();
+  // Without a driver (a script or the game's first scene) there is still something to look at.
+  if (!hook) {
+    RegisterDemoScene(0);
+    engine::SceneManager::Get().LoadScene(0);
+  }
+
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  bool first = true;
+  while (window.PumpEvents()) {
+    auto now = Clock::now();
+    double delta = first ? 1.0 / 60.0 : std::chrono::duration<double>(now - last).count();
+    last = now;
+    first = false;
+    engine::Engine::StepFrame(delta < kMaxDelta ? delta : kMaxDelta);
+    if (window.TakeScreenshotRequest()) engine::Renderer::SaveScreenshot(ScreenshotPath(o));
+    // The hook sees the drawn frame before it is shown, so a script's screenshot captures it.
+    bool goOn = !hook || hook();
+    window.Present();
+    if (!goOn || engine::Engine::QuitRequested()) break;
+  }
+  engine::Engine::Shutdown();
+  engine::Engine::UnregisterSystem(&audio);
+  engine::Engine::UnregisterSystem(&renderer);
+  audio.Close();
+  renderer.Shutdown();
+  window.Close();
+  return 0;
 }
 
 }  // namespace app

@@ -27,14 +27,13 @@ float Camera::Aspect() const {
 }
 
 Mat4 Camera::ViewMatrix() const {
-  // The camera looks along its +Z; glm's view space looks along -Z, so flip Z.
-  Mat4 world = transform()->localToWorldMatrix();
+  // Scenes are authored with +X on the right of a camera that looks along its +Z (a left-handed view).
+  // glm's lookAt is right-handed, so it would put +X on the left: mirror X in view space.
   Vec3 pos = transform()->position();
   Quat rot = transform()->rotation();
-  (void)world;
   Vec3 f = rot * Vec3(0, 0, 1);
   Vec3 u = rot * Vec3(0, 1, 0);
-  return glm::lookAt(pos, pos + f, u);
+  return glm::scale(Mat4(1.0f), Vec3(-1, 1, 1)) * glm::lookAt(pos, pos + f, u);
 }
 
 Mat4 Camera::ProjectionMatrix(float aspect) const {

@@ -82,8 +82,13 @@ void CanvasBuilder::Build() {
       if (c->IsLive()) canvases_.push_back(c);
     return true;
   });
-  std::stable_sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  for (Canvas* c : canvases_) BuildCanvas(c->gameObject());
+  Build(canvases_);
+}
+
+void CanvasBuilder::Build(std::vector<Canvas*>& canvases) {
+  Clear();
+  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  for (Canvas* c : canvases) BuildCanvas(c->gameObject());
 }
 
 void CanvasBuilder::BuildCanvas(GameObject* canvasObject) {

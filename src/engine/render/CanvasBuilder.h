@@ -31,6 +31,8 @@ class CanvasBuilder {
  public:
   // Collects every live canvas of the world, sorted, and builds its commands.
   void Build();
+  // Builds the given live canvases (in hierarchy order), sorted by sortingOrder.
+  void Build(std::vector<Canvas*>& canvases);
   // Builds one canvas tree (tests, tools).
   void BuildCanvas(GameObject* canvasObject);
   void Clear();

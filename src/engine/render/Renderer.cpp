@@ -139,6 +139,7 @@ struct Renderer::Frame {
   std::vector<ParticleEffect*> particles;
   std::vector<TextMesh*> texts;
   std::vector<WorldBar*> bars;
+  std::vector<Canvas*> canvases;
   const Light* light = nullptr;
   const RenderSettings* settings = nullptr;
   Vec3 lightDir{0.3f, 0.8f, -0.5f};
@@ -331,7 +332,11 @@ void Renderer::GatherObject(GameObject* g, bool inUi) {
   for (const auto& owned : g->components()) {
     Component* c = owned.get();
     if (c->IsDestroyed() || !c->IsLive()) continue;
-    if (ui) continue;  // the canvas pass draws everything under a canvas
+    if (ui) {
+      // The canvas pass draws everything under a canvas.
+      if (auto* canvas = dynamic_cast<Canvas*>(c)) f.canvases.push_back(canvas);
+      continue;
+    }
     if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
       if (mr->mesh && !mr->mesh->indices.empty()) f.renderers.push_back(mr);
     } else if (auto* cam = dynamic_cast<Camera*>(c)) {
@@ -359,6 +364,7 @@ void Renderer::Gather() {
   f.particles.clear();
   f.texts.clear();
   f.bars.clear();
+  f.canvases.clear();
   f.light = nullptr;
   f.settings = nullptr;
   World::Get().CollectRoots(f.roots);
@@ -443,9 +449,8 @@ void Renderer::BuildBillboards(const Camera& camera, uint32_t mask) {
   const AtlasRegion& soft = *res.Sprite("soft");
   const AtlasRegion& white = res.White();
   Quat rot = camera.transform()->rotation();
-  // Billboards face the camera: build them from its screen axes. The camera looks along its +Z with
-  // glm's right-handed view, so its screen right is -X of its own frame.
-  Vec3 right = rot * Vec3(-1, 0, 0), up = rot * Vec3(0, 1, 0);
+  // Billboards face the camera: build them from its screen axes (its own +X is screen right).
+  Vec3 right = rot * Vec3(1, 0, 0), up = rot * Vec3(0, 1, 0);
   auto inMask = [&](const Component* c) { return (mask >> (c->gameObject()->layer() & 31)) & 1u; };
   auto billboard = [&](const Vec3& centre, float w, float h, const Vec4& uv, const QuadStyle& style, Vec3 r, Vec3 u) {
     Vec3 hr = r * (w * 0.5f), hu = u * (h * 0.5f);
@@ -558,7 +563,8 @@ void Renderer::DrawCamera(const Camera& camera) {
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  glFrontFace(GL_CCW);
+  // The camera's view mirrors X, so outward faces wound counter-clockwise appear clockwise.
+  glFrontFace(GL_CW);
   glDisable(GL_BLEND);
   glUseProgram(f.mesh.id);
   glUniformMatrix4fv(f.mesh.viewProj, 1, GL_FALSE, &viewProj[0][0]);
@@ -599,7 +605,7 @@ void Renderer::DrawCamera(const Camera& camera) {
 
 void Renderer::DrawUi() {
   Frame& f = *frame_;
-  canvas_.Build();
+  canvas_.Build(f.canvases);
   const SpriteBatch& batch = canvas_.batch();
   stats_.uiVertices = batch.size();
   if (canvas_.commands().empty()) return;
@@ -630,7 +636,7 @@ void Renderer::DrawUi() {
         }
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_CULL_FACE);
-        glFrontFace(GL_CW);  // the z flip mirrors the winding
+        glFrontFace(GL_CW);  // the z flip mirrors the winding, as the cameras' X flip does
         glUseProgram(f.mesh.id);
         glUniformMatrix4fv(f.mesh.viewProj, 1, GL_FALSE, &modelProj[0][0]);
         Vec3 uiLight = glm::normalize(Vec3(0.35f, 0.75f, -0.55f));
