@@ -342,23 +342,24 @@ class TweenSystem final : public EngineSystem {
 
   void Start(TweenRecord& r, Object* target) {
     r.started = true;
-    auto* t = static_cast<Transform*>(target);
-    auto* rt = static_cast<RectTransform*>(target);
+    // The kind says what the target is; each case casts only to that.
+    auto t = [target] { return static_cast<Transform*>(target); };
+    auto rt = [target] { return static_cast<RectTransform*>(target); };
     switch (r.kind) {
       case TweenKind::Position:
-      case TweenKind::Jump: r.from = Vec4(t->position(), 0); break;
+      case TweenKind::Jump: r.from = Vec4(t()->position(), 0); break;
       case TweenKind::LocalPosition:
-      case TweenKind::LocalJump: r.from = Vec4(t->localPosition(), 0); break;
+      case TweenKind::LocalJump: r.from = Vec4(t()->localPosition(), 0); break;
       case TweenKind::Scale:
-      case TweenKind::PunchScale: r.from = Vec4(t->localScale(), 0); break;
-      case TweenKind::ShakePosition: r.from = Vec4(t->localPosition(), 0); break;
-      case TweenKind::ShakeAnchorPos: r.from = Vec4(rt->anchoredPosition(), 0, 0); break;
+      case TweenKind::PunchScale: r.from = Vec4(t()->localScale(), 0); break;
+      case TweenKind::ShakePosition: r.from = Vec4(t()->localPosition(), 0); break;
+      case TweenKind::ShakeAnchorPos: r.from = Vec4(rt()->anchoredPosition(), 0, 0); break;
       case TweenKind::Rotation:
-      case TweenKind::LocalRotation: StartRotation(r, t); return;
+      case TweenKind::LocalRotation: StartRotation(r, t()); return;
       case TweenKind::CanvasAlpha: r.from.x = static_cast<CanvasGroup*>(target)->alpha; break;
       case TweenKind::GraphicAlpha: r.from.x = static_cast<Graphic*>(target)->color.a; break;
-      case TweenKind::SizeDelta: r.from = Vec4(rt->sizeDelta(), 0, 0); break;
-      case TweenKind::AnchoredPosition: r.from = Vec4(rt->anchoredPosition(), 0, 0); break;
+      case TweenKind::SizeDelta: r.from = Vec4(rt()->sizeDelta(), 0, 0); break;
+      case TweenKind::AnchoredPosition: r.from = Vec4(rt()->anchoredPosition(), 0, 0); break;
       case TweenKind::FieldOfView: r.from.x = static_cast<Camera*>(target)->fieldOfView; break;
       case TweenKind::FloatSetter: r.from.x = r.getFloat ? r.getFloat() : 0.0f; break;
       case TweenKind::IntSetter: r.from.x = static_cast<float>(r.getInt ? r.getInt() : 0); break;
@@ -449,15 +450,15 @@ class TweenSystem final : public EngineSystem {
   void Apply(TweenRecord& r, Object* target, float t) {
     const float e = Eased(r, t);
     const Vec4 v = r.from + (r.to - r.from) * e;
-    auto* tr = static_cast<Transform*>(target);
-    auto* rt = static_cast<RectTransform*>(target);
+    auto tr = [target] { return static_cast<Transform*>(target); };
+    auto rt = [target] { return static_cast<RectTransform*>(target); };
     switch (r.kind) {
       case TweenKind::Position:
-        tr->SetPosition(r.axes == kAxesXYZ ? Vec3(v) : Merge(r, tr->position(), Vec3(v)));
+        tr()->SetPosition(r.axes == kAxesXYZ ? Vec3(v) : Merge(r, tr()->position(), Vec3(v)));
         break;
-      case TweenKind::LocalPosition: tr->SetLocalPosition(Merge(r, tr->localPosition(), Vec3(v))); break;
-      case TweenKind::Jump: tr->SetPosition(Vec3(v) + Vec3(0, JumpOffset(r, e), 0)); break;
-      case TweenKind::LocalJump: tr->SetLocalPosition(Vec3(v) + Vec3(0, JumpOffset(r, e), 0)); break;
+      case TweenKind::LocalPosition: tr()->SetLocalPosition(Merge(r, tr()->localPosition(), Vec3(v))); break;
+      case TweenKind::Jump: tr()->SetPosition(Vec3(v) + Vec3(0, JumpOffset(r, e), 0)); break;
+      case TweenKind::LocalJump: tr()->SetLocalPosition(Vec3(v) + Vec3(0, JumpOffset(r, e), 0)); break;
       case TweenKind::Rotation:
       case TweenKind::LocalRotation: {
         Quat q;
@@ -467,27 +468,27 @@ class TweenSystem final : public EngineSystem {
           case RotateMode::LocalAxisAdd: q = ToQuat(r.from) * math::Euler(Vec3(r.to) * e); break;
         }
         if (r.kind == TweenKind::Rotation) {
-          tr->SetRotation(q);
+          tr()->SetRotation(q);
         } else {
-          tr->SetLocalRotation(q);
+          tr()->SetLocalRotation(q);
         }
         break;
       }
-      case TweenKind::Scale: tr->SetLocalScale(Merge(r, tr->localScale(), Vec3(v))); break;
+      case TweenKind::Scale: tr()->SetLocalScale(Merge(r, tr()->localScale(), Vec3(v))); break;
       case TweenKind::PunchScale: {
         float s = std::sin(math::Pi * static_cast<float>(r.count) * e);
         if (s < 0) s *= r.elasticity;
         const float envelope = e >= 1 ? 0.0f : (1.0f - e) * s;
-        tr->SetLocalScale(Vec3(r.from) + Vec3(r.value) * envelope);
+        tr()->SetLocalScale(Vec3(r.from) + Vec3(r.value) * envelope);
         break;
       }
-      case TweenKind::ShakePosition: tr->SetLocalPosition(Snap(r, Vec3(r.from) + ShakeOffset(r, e))); break;
-      case TweenKind::ShakeAnchorPos: rt->SetAnchoredPosition(Vec2(Snap(r, Vec3(r.from) + ShakeOffset(r, e)))); break;
+      case TweenKind::ShakePosition: tr()->SetLocalPosition(Snap(r, Vec3(r.from) + ShakeOffset(r, e))); break;
+      case TweenKind::ShakeAnchorPos: rt()->SetAnchoredPosition(Vec2(Snap(r, Vec3(r.from) + ShakeOffset(r, e)))); break;
       case TweenKind::CanvasAlpha: static_cast<CanvasGroup*>(target)->alpha = v.x; break;
       case TweenKind::GraphicAlpha: static_cast<Graphic*>(target)->color.a = v.x; break;
-      case TweenKind::SizeDelta: rt->SetSizeDelta(Vec2(Merge(r, Vec3(rt->sizeDelta(), 0), Vec3(v)))); break;
+      case TweenKind::SizeDelta: rt()->SetSizeDelta(Vec2(Merge(r, Vec3(rt()->sizeDelta(), 0), Vec3(v)))); break;
       case TweenKind::AnchoredPosition:
-        rt->SetAnchoredPosition(Vec2(Merge(r, Vec3(rt->anchoredPosition(), 0), Vec3(v))));
+        rt()->SetAnchoredPosition(Vec2(Merge(r, Vec3(rt()->anchoredPosition(), 0), Vec3(v))));
         break;
       case TweenKind::FieldOfView: static_cast<Camera*>(target)->fieldOfView = v.x; break;
       case TweenKind::FloatSetter:
