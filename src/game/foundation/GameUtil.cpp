@@ -13,7 +13,10 @@ std::string GameUtil::GetLocalizationRank(int rank) {
   return engine::Localization::Get(kTerms[static_cast<size_t>(rank - 1)]);
 }
 
-void GameUtil::LandAnimation(engine::Transform* /*t*/) {}
+engine::TweenHandle GameUtil::LandAnimation(engine::Transform* t) {
+  if (!t) return {};
+  return engine::Tween::ScaleY(t, t->localScale().y * 0.8f, 0.3f).SetEase(engine::Ease::Flash).SetLoops(2, engine::LoopType::Yoyo);
+}
 
 void GameUtil::SetLayer(engine::GameObject* g, int layer) { KordoUtils::SetLayerAllChildren(g, layer); }
 

@@ -2,6 +2,7 @@
 // Game-specific helpers: rank names, the landing squash, layers of a whole model.
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/Tween.h"
 
 #include <string>
 #include <type_traits>
@@ -17,8 +18,8 @@ class GameUtil {
   static std::string GetLocalizationRank(E rank) {
     return GetLocalizationRank(static_cast<int>(rank));
   }
-  // A squash after landing: local Y scale to 0.8x and back over 0.3 s each way.
-  static void LandAnimation(engine::Transform* t);
+  // A squash after landing: local Y scale to 0.8x and back, 0.3 s each way, with the Flash ease.
+  static engine::TweenHandle LandAnimation(engine::Transform* t);
   // The layer of g and, recursively, of all its children.
   static void SetLayer(engine::GameObject* g, int layer);
 };

@@ -27,6 +27,17 @@ engine::Transform* TransformOf(const engine::Handle<T>& item) {
   T* target = item.Get();
   return target ? target->transform() : nullptr;
 }
+template <typename Func, typename Item>
+bool Accepts(const Func& func, const Item& item) {
+  if constexpr (std::is_same_v<Func, std::nullptr_t>) {
+    return true;
+  } else if constexpr (std::is_constructible_v<bool, const Func&>) {
+    // std::function or a function pointer: an empty one accepts everything.
+    return !static_cast<bool>(func) || func(item);
+  } else {
+    return func(item);
+  }
+}
 }  // namespace utils_detail
 
 class KordoUtils {
@@ -57,20 +68,19 @@ class KordoUtils {
     return array[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(N)))];
   }
 
-  // The item of `list` nearest to `position` among those `func` accepts (all when func is empty).
-  // Ties keep the earlier item. An absent or empty list sets result to none; a list in which nothing is
-  // accepted leaves result as it was. Items are T* or engine::Handle<T> of objects or components;
-  // missing ones are skipped.
-  template <typename Item>
-  static void FindNearest(const std::vector<Item>* list, const engine::Vec3& position, Item& result,
-                          const std::function<bool(const Item&)>& func = {}) {
+  // The item of `list` nearest to `position` among those `func` accepts (all when func is absent or an
+  // empty std::function). Ties keep the earlier item. An absent or empty list sets result to none; a
+  // list in which nothing is accepted leaves result as it was. Items are T* or engine::Handle<T> of
+  // objects or components; missing ones are skipped. Allocates nothing.
+  template <typename Item, typename Func = std::nullptr_t>
+  static void FindNearest(const std::vector<Item>* list, const engine::Vec3& position, Item& result, const Func& func = nullptr) {
     if (!list || list->empty()) {
       result = Item{};
       return;
     }
     float best = std::numeric_limits<float>::infinity();
     for (const Item& item : *list) {
-      if (func && !func(item)) continue;
+      if (!utils_detail::Accepts(func, item)) continue;
       engine::Transform* t = utils_detail::TransformOf(item);
       if (!t) continue;
       const float distance = glm::distance(t->position(), position);
@@ -80,9 +90,8 @@ class KordoUtils {
       }
     }
   }
-  template <typename Item>
-  static void FindNearest(const std::vector<Item>& list, const engine::Vec3& position, Item& result,
-                          const std::function<bool(const Item&)>& func = {}) {
+  template <typename Item, typename Func = std::nullptr_t>
+  static void FindNearest(const std::vector<Item>& list, const engine::Vec3& position, Item& result, const Func& func = nullptr) {
     FindNearest(&list, position, result, func);
   }
 
@@ -102,15 +111,9 @@ class KordoUtils {
   static engine::Vec3 RoundDirectionInCirlce(const engine::Transform* transform, const engine::Vec3& inputDirection,
                                              float AllowFarDistance, const engine::Vec3& mapCenter);
 
-  // Whether the pointer went down this frame over a screen-space control: the first touch on a touch
-  // device, the primary mouse button otherwise.
+  // Whether the pointer went down this frame over a screen-space control (the UI event system's hit
+  // test): the first touch on an Android device, the primary mouse button elsewhere.
   static bool IsTouchOnUI();
-
-  // The test "is this screen point over a screen-space control". The default walks the live canvases for
-  // a graphic that takes the pointer; the UI event system replaces it through this hook.
-  using UIHitTest = std::function<bool(const engine::Vec2& screenPoint, int pointerId)>;
-  static void SetUIHitTest(UIHitTest test);
-  static bool IsPointerOverUI(const engine::Vec2& screenPoint, int pointerId);
 };
 
 }  // namespace foundation

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/Tween.h"
 #include "engine/World.h"
 #include "game/foundation/GameUtil.h"
 #include "game/foundation/HitGroundUtl.h"
@@ -28,7 +29,6 @@ enum class RankType { Common = 1, UnCommon = 2, Rare = 3, Epic = 4, Legendary = 
 class KordoUtilsTest : public testsupport::EngineTest {
  protected:
   void TearDown() override {
-    KordoUtils::SetUIHitTest(nullptr);
     Resources::ClearOverrides();
     Localization::Reset();
     EngineTest::TearDown();
@@ -208,11 +208,19 @@ TEST_F(KordoUtilsTest, IsTouchOnUIOnlyOnThePressFrameOverAControl) {
   Input::PushPointerDown({900, 1500});
   Frames(1);
   EXPECT_FALSE(KordoUtils::IsTouchOnUI()) << "pressed outside every control";
-  Input::PushPointerUp({900, 1500});
-  Frames(1);
+}
 
-  KordoUtils::SetUIHitTest([](const Vec2&, int) { return true; });
-  Input::PushPointerDown({900, 1500});
-  Frames(1);
-  EXPECT_TRUE(KordoUtils::IsTouchOnUI()) << "an installed hit test decides";
+TEST_F(KordoUtilsTest, LandAnimationSquashesTheHeightAndComesBack) {
+  GameObject* hero = GameObject::Create("hero");
+  hero->transform()->SetLocalScale({1.5f, 2, 1.5f});
+  TweenHandle squash = GameUtil::LandAnimation(hero->transform());
+  ASSERT_TRUE(squash);
+  Frames(9);  // halfway down: the Flash ease is at 0.5 there
+  EXPECT_NEAR(hero->transform()->localScale().y, 1.8f, 1e-3f);
+  Frames(9);
+  EXPECT_NEAR(hero->transform()->localScale().y, 1.6f, 1e-3f);
+  EXPECT_FLOAT_EQ(hero->transform()->localScale().x, 1.5f);
+  Frames(20);
+  EXPECT_FALSE(squash);
+  EXPECT_NEAR(hero->transform()->localScale().y, 2.0f, 1e-5f);
 }
