@@ -35,8 +35,14 @@ I* As(const Handle<Component>& h) {
 }
 
 bool IsTarget(GameObject* g, Vec2 screen) {
-  auto* graphic = g->GetComponent<Graphic>();
-  if (!graphic || !graphic->IsLive() || !graphic->raycastTarget) return false;
+  bool target = false;
+  for (const auto& c : g->components()) {
+    if (auto* graphic = dynamic_cast<const Graphic*>(c.get()); graphic && graphic->IsLive() && graphic->raycastTarget) {
+      target = true;
+      break;
+    }
+  }
+  if (!target) return false;
   RectTransform* rt = g->rectTransform();
   return rt && RectTransformUtility::RectangleContainsScreenPoint(rt, screen) && CanvasGroup::BlocksRaycastsAt(rt);
 }

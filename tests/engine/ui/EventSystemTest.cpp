@@ -79,6 +79,11 @@ TEST_F(EventSystemTest, GroupsAndTargetFlagsDecideWhatThePointerSees) {
   veil->GetComponent<Image>()->raycastTarget = false;
   EXPECT_EQ(TopAt({500, 500}), "back");
   veil->GetComponent<Image>()->raycastTarget = true;
+  GameObject* labelled = GameObject::CreateUI("labelled", canvas->transform());
+  labelled->rectTransform()->Place({0, 0}, {900, 900}, {100, 100});
+  labelled->AddComponent<Text>();  // not a target itself, but the image beside it is
+  labelled->AddComponent<Image>();
+  EXPECT_EQ(TopAt({900, 900}), "labelled");
 
   auto* group = veil->AddComponent<CanvasGroup>();
   group->alpha = 0;
