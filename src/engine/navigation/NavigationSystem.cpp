@@ -127,8 +127,12 @@ bool NavigationSystem::Bake() {
     bool matrixOk = true;
     for (int c = 0; c < 4; ++c) matrixOk = matrixOk && Finite(Vec3(m[c])) && std::isfinite(m[c][3]);
     if (!sizeOk || !matrixOk) {
-      Log::Errorf("NavMeshSource on '{}': {} must be finite and positive (size {}, {}, {}); left out of the bake",
-                  s->name(), sizeOk ? "its transform" : "the size", s->size.x, s->size.y, s->size.z);
+      if (!sizeOk) {
+        Log::Errorf("NavMeshSource on '{}': the size must be finite and positive (size {}, {}, {}); left out of the bake",
+                    s->name(), s->size.x, s->size.y, s->size.z);
+      } else {
+        Log::Errorf("NavMeshSource on '{}': its transform is not finite; left out of the bake", s->name());
+      }
       continue;
     }
     if (plane && !ground) {
