@@ -147,6 +147,7 @@ void Font::Layout(std::string_view text, float size, float maxWidth, TextLayout&
         // Move the word after the last space down to a new line.
         size_t moveFrom = lastBreak;
         float shift = breakX;
+        float pen = penX - shift;
         endLine(widthAtBreak);
         for (size_t m = moveFrom; m < out.glyphs.size(); ++m) {
           out.glyphs[m].x -= shift;
@@ -154,7 +155,7 @@ void Font::Layout(std::string_view text, float size, float maxWidth, TextLayout&
           out.glyphs[m].line += 1;
         }
         lineStart = moveFrom;
-        penX -= shift;
+        penX = pen;
         visibleWidth = penX;
       } else {
         endLine(visibleWidth);

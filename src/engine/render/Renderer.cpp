@@ -5,6 +5,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
+#include "engine/effects/DamageNumbers.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -139,6 +140,7 @@ struct Renderer::Frame {
   std::vector<ParticleEffect*> particles;
   std::vector<TextMesh*> texts;
   std::vector<WorldBar*> bars;
+  std::vector<DamageNumbers*> numbers;
   std::vector<Canvas*> canvases;
   const Light* light = nullptr;
   const RenderSettings* settings = nullptr;
@@ -345,6 +347,8 @@ void Renderer::GatherObject(GameObject* g, bool inUi) {
       if (!p->particles().empty()) f.particles.push_back(p);
     } else if (auto* bar = dynamic_cast<WorldBar*>(c)) {
       f.bars.push_back(bar);
+    } else if (auto* dn = dynamic_cast<DamageNumbers*>(c)) {
+      if (dn->ActiveCount() > 0) f.numbers.push_back(dn);
     } else if (auto* tm = dynamic_cast<TextMesh*>(c)) {
       if (!tm->text.empty()) f.texts.push_back(tm);
     } else if (auto* light = dynamic_cast<Light*>(c)) {
@@ -364,6 +368,7 @@ void Renderer::Gather() {
   f.particles.clear();
   f.texts.clear();
   f.bars.clear();
+  f.numbers.clear();
   f.canvases.clear();
   f.light = nullptr;
   f.settings = nullptr;
@@ -501,21 +506,17 @@ void Renderer::BuildBillboards(const Camera& camera, uint32_t mask) {
       billboard(left + r * (w * fill * 0.5f) + towards, w * fill, h, white.uv, front, r, u);
     }
   }
-  for (const TextMesh* tm : f.texts) {
-    if (!inMask(tm)) continue;
+  // Camera-facing text centred on a point; `capHeight` in world units.
+  auto worldText = [&](std::string_view text, const Vec3& origin, float capHeight, const Color& color, Vec3 r, Vec3 u) {
     const Font& font = res.font(true);
-    if (!font.loaded()) continue;
-    // fontSize is the height of a capital; DejaVu's capitals are about 0.73 em.
-    float em = tm->fontSize / 0.73f;
-    font.Layout(tm->text, em, 0, f.layout);
-    Vec3 r = tm->billboard ? right : tm->transform()->right();
-    Vec3 u = tm->billboard ? up : tm->transform()->up();
-    Vec3 origin = tm->transform()->position();
+    if (!font.loaded() || text.empty()) return;
+    // DejaVu's capitals are about 0.73 em.
+    font.Layout(text, capHeight / 0.73f, 0, f.layout);
     float total = f.layout.height();
     QuadStyle style;
-    style.color = tm->color;
+    style.color = color;
     style.mode = SpriteMode::Glyph;
-    style.outline = {0, 0, 0, tm->color.a * 0.8f};
+    style.outline = {0, 0, 0, color.a * 0.8f};
     for (const PlacedGlyph& pg : f.layout.glyphs) {
       if (!pg.glyph->hasPicture) continue;
       float lineW = f.layout.lineWidths[static_cast<size_t>(pg.line)];
@@ -523,6 +524,17 @@ void Renderer::BuildBillboards(const Camera& camera, uint32_t mask) {
       float y = total * 0.5f - pg.y - pg.height * 0.5f;
       billboard(origin + r * x + u * y, pg.width, pg.height, pg.glyph->region.uv, style, r, u);
     }
+  };
+  for (const TextMesh* tm : f.texts) {
+    if (!inMask(tm)) continue;
+    Vec3 r = tm->billboard ? right : tm->transform()->right();
+    Vec3 u = tm->billboard ? up : tm->transform()->up();
+    worldText(tm->text, tm->transform()->position(), tm->fontSize, tm->color, r, u);
+  }
+  // Damage and heal numbers: half a unit tall at scale 1.
+  for (const DamageNumbers* dn : f.numbers) {
+    if (!inMask(dn)) continue;
+    for (const DamagePopup& p : dn->Popups()) worldText(p.Text(), p.position, 0.5f * p.scale, p.color, right, up);
   }
 }
 
