@@ -150,6 +150,7 @@ TEST_F(TweenTest, CompleteJumpsToTheFinalValueAndRunsOnComplete) {
       {"even yoyo", 2, LoopType::Yoyo, 0.0f},
       {"odd yoyo", 3, LoopType::Yoyo, 1.0f},
   };
+  bool byKill = false;  // Kill(target, true) and Complete(target) are the same thing
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Transform* t = NewTransform();
@@ -157,7 +158,8 @@ TEST_F(TweenTest, CompleteJumpsToTheFinalValueAndRunsOnComplete) {
     MoveX(t).SetLoops(c.loops, c.type).OnComplete([&] { ++completes; }).OnUpdate([&] { ++updates; });
     Frames(10);
     updates = 0;
-    EXPECT_EQ(Tween::Complete(t), 1);
+    EXPECT_EQ(byKill ? Tween::Kill(t, /*complete*/ true) : Tween::Complete(t), 1);
+    byKill = !byKill;
     EXPECT_NEAR(t->localPosition().x, c.expectedX, 1e-6f);
     EXPECT_EQ(completes, 1);
     EXPECT_EQ(updates, 1);
