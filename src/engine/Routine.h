@@ -7,10 +7,15 @@
 //     co_await Wait::Until([&] { return ready; });
 //     co_await IE_Other();                // runs another routine and waits for its end
 //   }
+//
+// GCC 12 can destroy the temporaries of a co_await expression twice. The waits below leave their
+// temporaries empty, so they are safe; do not pass other temporaries that own memory (a std::string
+// argument, a lambda holding a shared_ptr) inside a co_await expression: name them on a line before.
 //   StartRoutine(IE_Blink());
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -110,14 +115,26 @@ inline WaitFor Make(WaitKind kind, double seconds = 0) {
 inline WaitFor NextFrame() { return Make(WaitKind::NextFrame); }
 inline WaitFor Seconds(double s) { return Make(WaitKind::Seconds, s); }
 inline WaitFor RealSeconds(double s) { return Make(WaitKind::RealSeconds, s); }
-inline WaitFor Until(std::function<bool()> c) {
+// GCC 12 may destroy the temporaries of a co_await expression twice, so a lambda written inside the
+// co_await must not own anything: capture `this`, references or raw pointers (name owning state on a
+// line before). A named std::function or lambda may be passed as it is.
+template <typename F>
+constexpr void CheckConditionIsSafe() {
+  static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
+                "a condition written inside co_await must capture only this, references or raw pointers");
+}
+template <typename F>
+WaitFor Until(F&& condition) {
+  CheckConditionIsSafe<F>();
   WaitFor w = Make(WaitKind::Until);
-  w.condition = std::move(c);
+  w.condition = std::function<bool()>(std::forward<F>(condition));
   return w;
 }
-inline WaitFor While(std::function<bool()> c) {
+template <typename F>
+WaitFor While(F&& condition) {
+  CheckConditionIsSafe<F>();
   WaitFor w = Make(WaitKind::While);
-  w.condition = std::move(c);
+  w.condition = std::function<bool()>(std::forward<F>(condition));
   return w;
 }
 inline WaitFor EndOfFrame() { return Make(WaitKind::EndOfFrame); }

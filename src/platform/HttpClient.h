@@ -1,0 +1,37 @@
+#pragma once
+// GET requests on a background thread; the answer is handed back on the main thread, at the start of a
+// later frame. Only https is allowed, except to this machine (loopback), which tests use.
+#include <functional>
+#include <string>
+
+namespace platform {
+
+struct HttpResponse {
+  bool ok = false;       // a 2xx answer arrived
+  int status = 0;        // HTTP status, 0 when no answer arrived
+  std::string body;
+  std::string error;     // why it failed, for the log
+};
+
+class HttpClient {
+ public:
+  using Callback = std::function<void(const HttpResponse&)>;
+  // Starts the request; `done` runs on the main thread once it has finished.
+  static void Get(const std::string& url, Callback done, int timeoutSeconds = 15);
+  // Requests still on their way.
+  static int Pending();
+  // Blocks until every request has finished (tools and shutdown); does not run the callbacks.
+  static void WaitAll();
+  // Runs the callbacks of finished requests; the engine calls it every frame.
+  static void DeliverFinished();
+};
+
+// Splits "https://host:port/path?query" into its parts; false when it is not an http(s) address.
+struct Url {
+  std::string scheme, host, pathAndQuery;
+  int port = 0;
+  bool IsLoopback() const;
+};
+bool ParseUrl(const std::string& text, Url& out);
+
+}  // namespace platform
