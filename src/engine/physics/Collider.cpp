@@ -31,8 +31,12 @@ void Collider::SetCenter(const Vec3& c) {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-  Rigidbody* rb = GetComponent<Rigidbody>();
-  return rb && rb->IsLive() ? rb : nullptr;
+  for (Transform* t = transform(); t; t = t->parent()) {
+    GameObject* g = t->gameObject();
+    for (const auto& c : g->components())
+      if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->IsLive()) return rb;
+  }
+  return nullptr;
 }
 
 ShapeGeometry Collider::Geometry() const { return Geometry(transform()->lossyScale()); }

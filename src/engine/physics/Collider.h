@@ -1,7 +1,7 @@
 #pragma once
-// Colliders give an object a shape in the physics world. A collider on an object with a Rigidbody moves
-// with that body (the first collider of the object is the body's shape); one without is static and
-// follows its transform when the transform is moved. A trigger reports contacts but pushes nothing.
+// Colliders give an object a shape in the physics world. A collider on an object with a Rigidbody, or
+// below one, moves with that body (the first collider of the Rigidbody's own object is the body's shape);
+// any other is static and follows its transform when the transform is moved. A trigger reports contacts but pushes nothing.
 // Sizes are local: the object's scale at the moment the collider becomes live is applied to them.
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -27,7 +27,7 @@ class Collider : public Component {
   const Vec3& center() const { return center_; }
   void SetCenter(const Vec3& c);
 
-  // The live Rigidbody on this object, if any.
+  // The live Rigidbody this collider moves with: its object's own, or the nearest one above it.
   Rigidbody* attachedRigidbody() const;
   // World bounds of the shape where the transform is now.
   Bounds bounds() const;

@@ -29,7 +29,8 @@ enum class Motion { Static, Kinematic, Dynamic };
 struct Body {
   GameObject* object = nullptr;
   Collider* collider = nullptr;
-  Rigidbody* rigidbody = nullptr;  // the object's live Rigidbody, for its main body and the other colliders
+  // The live Rigidbody this body moves with: the object's own, or the nearest one above it.
+  Rigidbody* rigidbody = nullptr;
   bool main = false;               // carries the Rigidbody's motion
   Motion motion = Motion::Static;
   bool trigger = false;
@@ -43,6 +44,7 @@ struct Body {
   Vec3 writtenCenter{0, 0, 0};  // pose last taken from or given to the transform
   Quat writtenRotation{1, 0, 0, 0};
   uint32_t version = 0;  // transform version last synced
+  Transform* parent = nullptr;  // the parent when made: a new parent may mean a new rigidbody
   bool moved = false;    // a MovePosition/MoveRotation was applied in this step
   Vec3 velocityBefore{0, 0, 0};
   std::unique_ptr<btCollisionShape> shape;
@@ -75,12 +77,19 @@ int LayerOf(const GameObject* g) {
 }
 bool ValidLayer(int l) { return l >= 0 && l < 32; }
 
+Rigidbody* LiveRigidbody(const GameObject* g) {
+  for (const auto& c : g->components())
+    if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->IsLive()) return rb;
+  return nullptr;
+}
+
 Body* BodyOf(const btCollisionObject* o) { return o ? static_cast<Body*>(o->getUserPointer()) : nullptr; }
 
-// Which pairs are worth the narrow phase: never two colliders of one object or a shapeless body; a
-// trigger pair needs a rigidbody on one side; a solid pair needs a dynamic body on one side.
+// Which pairs are worth the narrow phase: never two colliders of one object or a shapeless body, nor two parts of one rigidbody; a trigger pair needs a rigidbody on one side; a solid pair needs a
+// dynamic body on one side.
 bool WantsContacts(const Body& a, const Body& b) {
   if (a.object == b.object || !a.collider || !b.collider) return false;
+  if (a.rigidbody && a.rigidbody == b.rigidbody) return false;
   if (a.trigger || b.trigger) return a.rigidbody || b.rigidbody;
   return a.motion == Motion::Dynamic || b.motion == Motion::Dynamic;
 }
@@ -167,6 +176,7 @@ struct PhysicsWorld::Impl {
   std::vector<Pair> pairs;      // touching after the last step, sorted by key
   std::vector<Pair> nextPairs;  // scratch for the step being finished
   std::vector<WriteItem> writes;
+  std::vector<GameObject*> reparented;
   uint32_t matrix[32];
   Vec3 gravity{0, -9.81f, 0};
 
@@ -192,6 +202,7 @@ struct PhysicsWorld::Impl {
     pairs.reserve(256);
     nextPairs.reserve(256);
     writes.reserve(256);
+    reparented.reserve(16);
   }
 
   void DropWorld() {
@@ -271,6 +282,7 @@ struct PhysicsWorld::Impl {
     b.writtenCenter = b.center;
     b.writtenRotation = b.rotation;
     b.version = t->version();
+    b.parent = t->parent();
 
     float mass = 0;
     btVector3 inertia(0, 0, 0);
@@ -338,6 +350,8 @@ struct PhysicsWorld::Impl {
     for (auto& owned : bodies) {
       Body& b = *owned;
       Transform* t = b.object->transform();
+      if (stepping && t->parent() != b.parent && (reparented.empty() || reparented.back() != b.object))
+        reparented.push_back(b.object);
       if (stepping) {
         int layer = LayerOf(b.object);
         if (layer != b.layer) {
@@ -522,9 +536,10 @@ void PhysicsWorld::Refresh(GameObject* g) {
       c->body_ = nullptr;
     }
   }
-  Rigidbody* rb = nullptr;
-  for (size_t i = 0; i < comps.size() && !rb; ++i)
-    if (auto* r = dynamic_cast<Rigidbody*>(comps[i].get()); r && r->IsLive()) rb = r;
+  Rigidbody* rb = LiveRigidbody(g);
+  // Colliders below a rigidbody move with it, as parts of it.
+  Rigidbody* owner = rb;
+  for (Transform* p = g->transform()->parent(); p && !owner; p = p->parent()) owner = LiveRigidbody(p->gameObject());
   Body* main = nullptr;
   for (size_t i = 0; i < comps.size(); ++i) {
     auto* c = dynamic_cast<Collider*>(comps[i].get());
@@ -534,7 +549,7 @@ void PhysicsWorld::Refresh(GameObject* g) {
       Log::Warningf("Physics: the plane collider of \"{}\" cannot move; it stays where its transform puts it",
                     g->name());
     bool isMain = rb && !main && !isPlane;
-    c->body_ = s.CreateBody(g, c, rb, isMain);
+    c->body_ = s.CreateBody(g, c, owner, isMain);
     if (isMain) main = c->body_;
   }
   if (rb) {
@@ -544,6 +559,15 @@ void PhysicsWorld::Refresh(GameObject* g) {
       main->bt->setLinearVelocity(ToBt(rb->velocity_));
       main->bt->setAngularVelocity(ToBt(rb->angularVelocity_));
     }
+  }
+}
+
+void PhysicsWorld::RefreshTree(GameObject* g) {
+  if (!g) return;
+  Refresh(g);
+  for (Transform* child : g->transform()->children()) {
+    GameObject* c = child->gameObject();
+    if (!c->IsDestroyed()) RefreshTree(c);
   }
 }
 
@@ -713,6 +737,10 @@ void PhysicsWorld::OnPhysicsStep(float fixedDelta) {
   Impl& s = *impl_;
   if (!s.world) return;
   s.Sync(true);
+  if (!s.reparented.empty()) {
+    for (size_t i = 0; i < s.reparented.size(); ++i) Refresh(s.reparented[i]);
+    s.reparented.clear();
+  }
   for (size_t i = 0; i < s.joints.size(); ++i) s.joints[i]->ApplyForces();
   // One step of exactly the fixed length: no sub-stepping, no interpolation.
   s.world->stepSimulation(fixedDelta, 0, fixedDelta);

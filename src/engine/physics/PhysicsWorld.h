@@ -25,6 +25,9 @@ class PhysicsWorld final : public EngineSystem {
 
   // Rebuilds every body of the object from its live colliders and Rigidbody.
   void Refresh(GameObject* object);
+  // The same for the object and everything below it (a Rigidbody came or went: colliders below it
+  // move with it).
+  void RefreshTree(GameObject* object);
   void AddJoint(SpringJoint* joint);
   void RemoveJoint(SpringJoint* joint);
 

@@ -11,8 +11,8 @@
 namespace engine {
 
 void Rigidbody::OnCreate() { PhysicsWorld::Ensure(); }
-void Rigidbody::OnEnable() { PhysicsWorld::Get().Refresh(gameObject()); }
-void Rigidbody::OnDisable() { PhysicsWorld::Get().Refresh(gameObject()); }
+void Rigidbody::OnEnable() { PhysicsWorld::Get().RefreshTree(gameObject()); }
+void Rigidbody::OnDisable() { PhysicsWorld::Get().RefreshTree(gameObject()); }
 
 void Rigidbody::SettingsChanged() {
   if (body_) PhysicsWorld::Get().Refresh(gameObject());

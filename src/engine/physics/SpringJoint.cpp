@@ -33,6 +33,8 @@ void SpringJoint::ApplyForces() {
     stretch = len - maxDistance;
   else if (len < minDistance)
     stretch = len - minDistance;
+  // Inside the slack the joint does nothing at all.
+  if (stretch == 0) return;
   Vec3 dir = len > 1e-6f ? d / len : Vec3(0);
 
   auto pointVelocity = [](Rigidbody* body, const Vec3& p) {

@@ -3,7 +3,8 @@
 // there is none. A pushed body swings back and settles where the joint was made.
 //
 // Force each step: -spring * stretch * direction - damper * relative velocity, where stretch is how far
-// the distance between the two anchors lies outside [minDistance, maxDistance].
+// the distance between the two anchors lies outside [minDistance, maxDistance]; inside that range the
+// joint is slack and pushes nothing.
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
