@@ -222,7 +222,7 @@ void Card(Transform* parent, const char* name, float x, const MeshPtr& mesh, con
   GameObject* tag = GameObject::CreateUI("label", card->transform());
   tag->SetLayer(kUiLayer);
   tag->rectTransform()->Place({0.5f, 0}, {0, 36}, {220, 60});
-  UiText("labelText", tag->transform(), label, 32, empty ? Color::FromHex(0xd5dbe0) : Color::FromHex(0x33414e), TextAnchor::MiddleCenter);
+  UiText("labelText", tag->transform(), label, 28, empty ? Color::FromHex(0xd5dbe0) : Color::FromHex(0x33414e), TextAnchor::MiddleCenter);
   if (count > 0) {
     GameObject* badge = UiBox("count", card->transform(), {1, 1}, {-14, -14}, {70, 70}, Color::FromHex(0xe8553f), 0, "circle");
     UiText("countText", badge->transform(), "x" + std::to_string(count), 32, Color::White());
@@ -244,6 +244,7 @@ void BuildDemoScene() {
   GameObject* sun = GameObject::Create("Directional Light");
   auto* light = sun->AddComponent<Light>();
   light->color = Color::FromHex(0xfff4e0);
+  light->intensity = 0.7f;
   sun->transform()->SetEulerAngles({50, -30, 0});
   GameObject* env = GameObject::Create("RenderSettings");
   auto* rs = env->AddComponent<RenderSettings>();
@@ -251,7 +252,7 @@ void BuildDemoScene() {
   rs->fogColor = Color::FromHex(0x2a7fb8);
   rs->fogStart = 18;
   rs->fogEnd = 60;
-  rs->ambient = Color::FromHex(0x6e8db0);
+  rs->ambient = Color::FromHex(0x4f6a8c);
 
   GameObject* ground = GameObject::Create("ground");
   auto* gmr = ground->AddComponent<MeshRenderer>();

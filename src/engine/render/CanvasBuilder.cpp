@@ -87,7 +87,9 @@ void CanvasBuilder::Build() {
 
 void CanvasBuilder::Build(std::vector<Canvas*>& canvases) {
   Clear();
-  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // Insertion sort: stable, and no temporary buffer each frame.
+  for (size_t i = 1; i < canvases.size(); ++i)
+    for (size_t j = i; j > 0 && canvases[j]->sortingOrder < canvases[j - 1]->sortingOrder; --j) std::swap(canvases[j], canvases[j - 1]);
   for (Canvas* c : canvases) BuildCanvas(c->gameObject());
 }
 

@@ -386,12 +386,15 @@ void Renderer::Gather() {
   f.ambient = ToVec3(rs.ambient);
   f.fog = {rs.fogStart, rs.fogEnd, rs.fog ? 1.0f : 0.0f, 0};
   f.fogColor = ToVec3(rs.fogColor);
-  // Render textures first, then the screen, each by depth.
-  std::stable_sort(f.cameras.begin(), f.cameras.end(), [](const Camera* a, const Camera* b) {
+  // Render textures first, then the screen, each by depth; an insertion sort keeps equal depths in
+  // scene order without the temporary buffer a stable sort would allocate.
+  auto before = [](const Camera* a, const Camera* b) {
     bool ta = !a->targetTexture.empty(), tb = !b->targetTexture.empty();
     if (ta != tb) return ta;
     return a->depth < b->depth;
-  });
+  };
+  for (size_t i = 1; i < f.cameras.size(); ++i)
+    for (size_t j = i; j > 0 && before(f.cameras[j], f.cameras[j - 1]); --j) std::swap(f.cameras[j], f.cameras[j - 1]);
 }
 
 void Renderer::DrawMesh(const MeshRenderer& mr, const void* frustum, float alpha) {
