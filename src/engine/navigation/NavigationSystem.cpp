@@ -245,6 +245,13 @@ void NavigationSystem::RebuildCrowd() {
     scratchPositions_.clear();
     return;
   }
+  // Medium-quality velocity sampling: a fifth of the default's cost, and steering that still looks calm.
+  dtObstacleAvoidanceParams avoidance = *crowd_->getObstacleAvoidanceParams(0);
+  avoidance.velBias = 0.5f;
+  avoidance.adaptiveDivs = 5;
+  avoidance.adaptiveRings = 2;
+  avoidance.adaptiveDepth = 2;
+  crowd_->setObstacleAvoidanceParams(0, &avoidance);
   for (size_t i = 0; i < agents_.size(); ++i) {
     NavMeshAgent* a = agents_[i].Get();
     if (!a) continue;
@@ -285,7 +292,7 @@ void NavigationSystem::RemoveAgent(NavMeshAgent* agent) {
 }
 
 namespace {
-void FillParams(const NavMeshAgent& a, dtCrowdAgentParams& p) {
+void FillParams(const NavMeshAgent& a, dtCrowdAgentParams& p, bool avoid = true) {
   p = dtCrowdAgentParams{};
   p.radius = std::max(a.radius, 0.01f);
   p.height = std::max(a.height, 0.01f);
@@ -295,7 +302,7 @@ void FillParams(const NavMeshAgent& a, dtCrowdAgentParams& p) {
   p.pathOptimizationRange = p.radius * 30.0f;
   p.separationWeight = 2.0f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
-  if (a.obstacleAvoidance) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+  if (a.obstacleAvoidance && avoid) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
   p.obstacleAvoidanceType = 0;
   p.queryFilterType = 0;
 }
@@ -458,8 +465,11 @@ bool NavigationSystem::Warp(NavMeshAgent& agent, const Vec3& position) {
 
 void NavigationSystem::SyncParams(NavMeshAgent& agent) {
   const dtCrowdAgent* ag = CrowdAgent(agent);
+  // Avoidance keeps the agent's whole body off the mesh's edges, but the mesh is already shrunk by the
+  // radius: near its goal an agent goes straight, or a destination by an edge would never be reached.
+  const bool nearGoal = agent.moving_ && RemainingDistance(agent) < agent.radius * 2;
   dtCrowdAgentParams p;
-  FillParams(agent, p);
+  FillParams(agent, p, !nearGoal);
   const dtCrowdAgentParams& q = ag->params;
   if (p.radius != q.radius || p.height != q.height || p.maxAcceleration != q.maxAcceleration ||
       p.maxSpeed != q.maxSpeed || p.updateFlags != q.updateFlags)

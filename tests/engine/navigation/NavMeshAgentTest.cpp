@@ -91,6 +91,7 @@ TEST_P(NavMeshAgentMoveTest, RelativeMoveCannotLeaveTheMesh) {
   ASSERT_TRUE(a->isOnNavMesh());
   for (int i = 0; i < 6; ++i) {
     a->Move(c.offset * (1.0f / 6));
+    ASSERT_LE(Pos(a).x, c.maxX) << "the transform is held on the mesh at once, step " << i;
     Frames(1);
   }
   const Vec3 p = Pos(a);

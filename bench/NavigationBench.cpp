@@ -1,0 +1,95 @@
+// Crowd updates: N agents walking back and forth across an open field with a few obstacles, one frame
+// per iteration, with allocations counted per steady-state frame.
+#include "AllocCounter.h"
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Transform.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshSource.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+struct Walker {
+  NavMeshAgent* agent;
+  Vec3 a;
+  Vec3 b;
+  bool towardsB;
+};
+
+void BM_CrowdUpdate(benchmark::State& state) {
+  Log::SetConsoleLevel(LogLevel::Error);
+  EngineOptions o;
+  o.seeded = true;
+  Engine::Init(o);
+  const int n = static_cast<int>(state.range(0));
+  const float field = n > 200 ? 120.0f : 50.0f;
+  NavMeshSource::AddGround(GameObject::Create("ground"), NavMeshSource::Shape::Plane, {field, 0, field});
+  for (int i = -1; i <= 1; ++i) {
+    GameObject* rock = GameObject::Create("rock");
+    rock->transform()->SetPosition({i * field * 0.25f, 1, 0});
+    NavMeshSource::AddObstacle(rock, {3, 2, 3});
+  }
+  // Rows of agents on the left half walk to the right half and back.
+  std::vector<Walker> walkers;
+  walkers.reserve(static_cast<size_t>(n));
+  const int perRow = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
+  const float spacing = (field * 0.4f) / static_cast<float>(perRow);
+  for (int i = 0; i < n; ++i) {
+    const float x = -field * 0.45f + static_cast<float>(i / perRow) * spacing * 0.5f;
+    const float z = -field * 0.4f + static_cast<float>(i % perRow) * spacing * 2.0f;
+    GameObject* g = GameObject::Create("unit");
+    g->transform()->SetPosition({x, 0, z});
+    auto* agent = g->AddComponent<NavMeshAgent>();
+    walkers.push_back({agent, {x, 0, z}, {-x, 0, -z}, true});
+  }
+  Engine::RunFrames(1);
+  for (Walker& w : walkers) w.agent->SetDestination(w.b);
+  Engine::RunFrames(30);  // paths found, crowd settled into steady walking
+
+  uint64_t allocs = bench::AllocationCount();
+  for (auto _ : state) {
+    Engine::Step();
+    for (Walker& w : walkers) {
+      if (w.agent->hasPath()) continue;
+      w.towardsB = !w.towardsB;
+      w.agent->SetDestination(w.towardsB ? w.b : w.a);
+    }
+  }
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(bench::AllocationCount() - allocs) / static_cast<double>(state.iterations());
+  state.counters["ns_per_agent"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  Engine::Shutdown();
+}
+BENCHMARK(BM_CrowdUpdate)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// Baking the field of the 1,000-agent case.
+void BM_BakeField(benchmark::State& state) {
+  Log::SetConsoleLevel(LogLevel::Error);
+  EngineOptions o;
+  o.seeded = true;
+  Engine::Init(o);
+  NavMesh::SetBakeOnSceneLoad(false);
+  NavMeshSource::AddGround(GameObject::Create("ground"), NavMeshSource::Shape::Plane, {120, 0, 120});
+  for (int i = 0; i < 20; ++i) {
+    GameObject* rock = GameObject::Create("rock");
+    rock->transform()->SetPosition({-50.0f + i * 5.0f, 1, (i % 2) ? 10.0f : -10.0f});
+    NavMeshSource::AddObstacle(rock, {2, 2, 2});
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(NavMesh::Bake());
+  state.counters["polygons"] = NavMesh::PolygonCount();
+  Engine::Shutdown();
+}
+BENCHMARK(BM_BakeField)->Unit(benchmark::kMillisecond);
+
+}  // namespace
