@@ -1,0 +1,89 @@
+#include "engine/ai/Composite.h"
+
+namespace engine {
+
+void Composite::AddChild(std::unique_ptr<Task> child) {
+  if (child) children_.push_back(std::move(child));
+}
+
+void Composite::OnStart() {
+  index_ = 0;
+  for (auto& c : children_) ClearResult(c.get());
+}
+
+bool Composite::GuardsChanged() {
+  for (auto& c : children_) {
+    if (!c->IsConditional() || !HasResult(c.get())) continue;
+    if (Reevaluate(c.get()) != c->status()) return true;
+    if (Halted()) return false;
+  }
+  return false;
+}
+
+int Composite::CheckAborts() {
+  const int running = index_;
+  for (int j = 0; j < running && j < ChildCount(); ++j) {
+    Task* c = children_[j].get();
+    if (AbortsSelf() && c->IsConditional() && HasResult(c)) {
+      if (Reevaluate(c) != c->status()) return j;
+    } else if (auto* guarded = dynamic_cast<Composite*>(c)) {
+      if (guarded->AbortsLowerPriority() && !guarded->IsRunning() && HasResult(guarded) && guarded->GuardsChanged())
+        return j;
+    }
+    if (Halted()) return -1;
+  }
+  return -1;
+}
+
+void Composite::ApplyAborts() {
+  if (index_ <= 0 || index_ >= ChildCount() || !children_[index_]->IsRunning()) return;
+  const int back = CheckAborts();
+  if (back < 0 || Halted()) return;
+  InterruptChild(children_[index_].get());
+  if (Halted()) return;
+  for (int j = back; j < ChildCount(); ++j) ClearResult(children_[j].get());
+  index_ = back;
+}
+
+TaskStatus Sequence::OnUpdate() {
+  ApplyAborts();
+  const int n = ChildCount();
+  while (index_ < n) {
+    if (Halted()) return TaskStatus::Running;
+    const TaskStatus s = TickChild(children_[index_].get());
+    if (Halted() || s == TaskStatus::Running) return TaskStatus::Running;
+    if (s == TaskStatus::Failure) return TaskStatus::Failure;
+    ++index_;
+  }
+  return TaskStatus::Success;
+}
+
+TaskStatus Selector::OnUpdate() {
+  ApplyAborts();
+  const int n = ChildCount();
+  while (index_ < n) {
+    if (Halted()) return TaskStatus::Running;
+    const TaskStatus s = TickChild(children_[index_].get());
+    if (Halted() || s == TaskStatus::Running) return TaskStatus::Running;
+    if (s == TaskStatus::Success) return TaskStatus::Success;
+    ++index_;
+  }
+  return TaskStatus::Failure;
+}
+
+TaskStatus Parallel::OnUpdate() {
+  bool anyRunning = false;
+  for (auto& c : children_) {
+    if (HasResult(c.get()) && c->status() == TaskStatus::Success) continue;
+    const TaskStatus s = TickChild(c.get());
+    if (Halted()) return TaskStatus::Running;
+    if (s == TaskStatus::Failure) {
+      for (auto& other : children_) InterruptChild(other.get());
+      return TaskStatus::Failure;
+    }
+    if (s == TaskStatus::Running) anyRunning = true;
+  }
+  return anyRunning ? TaskStatus::Running : TaskStatus::Success;
+}
+
+}  // namespace engine

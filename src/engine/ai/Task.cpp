@@ -1,0 +1,53 @@
+#include "engine/ai/Task.h"
+
+#include "engine/ai/BehaviorTree.h"
+
+namespace engine {
+
+const char* ToString(TaskStatus status) {
+  switch (status) {
+    case TaskStatus::Running: return "Running";
+    case TaskStatus::Success: return "Success";
+    case TaskStatus::Failure: return "Failure";
+  }
+  return "?";
+}
+
+GameObject* Task::gameObject() const { return tree_ ? tree_->gameObject() : nullptr; }
+void* Task::ContextPointer() const { return tree_ ? tree_->contextPointer() : nullptr; }
+
+void Task::DisableTree() {
+  if (tree_) tree_->SetEnabled(false);
+}
+
+bool Task::Halted() const { return tree_ && tree_->halting_; }
+
+TaskStatus Task::Tick() {
+  if (!running_) {
+    running_ = true;
+    status_ = TaskStatus::Running;
+    OnStart();
+    if (Halted()) return TaskStatus::Running;
+  }
+  const TaskStatus s = OnUpdate();
+  // Stopped inside its own step: its end step runs with the others' when the tree unwinds.
+  if (Halted()) return TaskStatus::Running;
+  if (s != TaskStatus::Running) {
+    running_ = false;
+    status_ = s;
+    hasResult_ = true;
+    OnEnd();
+  }
+  return s;
+}
+
+void Task::Interrupt() {
+  if (!running_) return;
+  for (int i = 0, n = ChildCount(); i < n; ++i)
+    if (Task* c = Child(i)) c->Interrupt();
+  running_ = false;
+  status_ = TaskStatus::Failure;
+  OnEnd();
+}
+
+}  // namespace engine
