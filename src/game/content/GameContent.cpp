@@ -1,5 +1,11 @@
 #include "game/content/GameContent.h"
 
+#include "game/content/HeroModels.h"
+#include "game/foundation/FoundationPrefabs.h"
+
 namespace content {
-void RegisterGameContent() {}
+void RegisterGameContent() {
+  foundation::RegisterFoundationPrefabs();
+  RegisterHeroPrefabs();
+}
 }  // namespace content
