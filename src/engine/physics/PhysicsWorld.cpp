@@ -47,6 +47,7 @@ struct Body {
   Transform* parent = nullptr;  // the parent when made: a new parent may mean a new rigidbody
   bool moved = false;    // a MovePosition/MoveRotation was applied in this step
   Vec3 velocityBefore{0, 0, 0};
+  size_t index = 0;  // in the world's lists
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btRigidBody> bt;
 };
@@ -118,6 +119,15 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
   bool hitTriggers;
 };
 
+// What queries read first, packed together so that a query over many bodies stays in the cache.
+struct Proxy {
+  Transform* transform;
+  uint32_t version;
+  float boundRadius;
+  Vec3 center;
+  Body* body;
+};
+
 struct Pair {
   uint64_t keyA = 0, keyB = 0;  // collider serials, keyA < keyB
   Handle<Collider> a, b;
@@ -172,6 +182,7 @@ struct PhysicsWorld::Impl {
   PairFilter filter;
 
   std::vector<std::unique_ptr<Body>> bodies;  // in the order they were made
+  std::vector<Proxy> proxies;                 // one per body, same order
   std::vector<SpringJoint*> joints;
   std::vector<Pair> pairs;      // touching after the last step, sorted by key
   std::vector<Pair> nextPairs;  // scratch for the step being finished
@@ -209,6 +220,7 @@ struct PhysicsWorld::Impl {
     for (auto& b : bodies)
       if (world) world->removeRigidBody(b->bt.get());
     bodies.clear();
+    proxies.clear();
     joints.clear();
     pairs.clear();
     nextPairs.clear();
@@ -323,18 +335,28 @@ struct PhysicsWorld::Impl {
       if (!rb->useGravity()) body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     }
     world->addRigidBody(body, Group(b), Mask(b));
+    b.index = bodies.size();
     bodies.push_back(std::move(owned));
+    proxies.push_back({t, b.version, b.boundRadius, b.center, &b});
     return &b;
   }
 
   void RemoveBody(Body* b) {
     if (!b) return;
     world->removeRigidBody(b->bt.get());
-    auto it = std::find_if(bodies.begin(), bodies.end(), [b](const std::unique_ptr<Body>& p) { return p.get() == b; });
-    if (it != bodies.end()) bodies.erase(it);
+    size_t at = b->index;
+    bodies.erase(bodies.begin() + static_cast<std::ptrdiff_t>(at));
+    proxies.erase(proxies.begin() + static_cast<std::ptrdiff_t>(at));
+    for (size_t i = at; i < bodies.size(); ++i) bodies[i]->index = i;
   }
 
-  static void SetPose(Body& b, const Vec3& pivot, const Quat& rot) {
+  void Mirror(const Body& b) {
+    Proxy& p = proxies[b.index];
+    p.version = b.version;
+    p.center = b.center;
+  }
+
+  void SetPose(Body& b, const Vec3& pivot, const Quat& rot) {
     b.rotation = rot;
     b.center = pivot + rot * b.offset;
     b.writtenCenter = b.center;
@@ -343,10 +365,16 @@ struct PhysicsWorld::Impl {
     b.bt->setWorldTransform(x);
     // A kinematic body keeps its previous pose for interpolation: the step derives its velocity from it.
     if (b.motion != Motion::Kinematic) b.bt->setInterpolationWorldTransform(x);
+    world->updateSingleAabb(b.bt.get());
+    Mirror(b);
   }
 
-  // Transforms (and requested moves) to bodies. Queries call it too, without taking the moves.
+  // Transforms (and requested moves) to bodies before a step.
   void Sync(bool stepping) {
+    if (!stepping) {
+      SyncMoved();
+      return;
+    }
     for (auto& owned : bodies) {
       Body& b = *owned;
       Transform* t = b.object->transform();
@@ -367,13 +395,21 @@ struct PhysicsWorld::Impl {
         rb->hasMove_ = rb->hasMoveRotation_ = false;
         SetPose(b, pivot, rot);
         b.moved = true;
-        world->updateSingleAabb(b.bt.get());
       } else if (t->version() != b.version) {
-        SetPose(b, t->position(), t->rotation());
         b.version = t->version();
-        world->updateSingleAabb(b.bt.get());
+        SetPose(b, t->position(), t->rotation());
       }
       if (stepping) b.velocityBefore = ToGlm(b.bt->getLinearVelocity());
+    }
+  }
+
+  // Before a query: bodies whose transforms moved since they were last looked at.
+  void SyncMoved() {
+    for (const Proxy& p : proxies) {
+      if (p.transform->version() == p.version) continue;
+      Body& b = *p.body;
+      b.version = p.transform->version();
+      SetPose(b, p.transform->position(), p.transform->rotation());
     }
   }
 
@@ -387,6 +423,7 @@ struct PhysicsWorld::Impl {
       const btTransform& x = b.bt->getWorldTransform();
       b.center = ToGlm(x.getOrigin());
       b.rotation = glm::normalize(ToGlm(x.getRotation()));
+      proxies[i].center = b.center;
       if (b.center == b.writtenCenter && b.rotation == b.writtenRotation && !b.moved) continue;
       writes.push_back({Depth(b.object->transform()), i});
     }
@@ -398,7 +435,11 @@ struct PhysicsWorld::Impl {
       b.writtenRotation = b.rotation;
       b.moved = false;
     }
-    for (const WriteItem& w : writes) bodies[w.index]->version = bodies[w.index]->object->transform()->version();
+    for (const WriteItem& w : writes) {
+      Body& b = *bodies[w.index];
+      b.version = b.object->transform()->version();
+      Mirror(b);
+    }
   }
 
   bool WasTouching(const Pair& p) const {
@@ -616,15 +657,13 @@ int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, Collider** buf
   bool hitTriggers = triggers == QueryTriggerInteraction::Collide;
   float r2 = radius * radius;
   int count = 0;
-  for (const auto& owned : s.bodies) {
-    const Body& b = *owned;
+  for (const Proxy& proxy : s.proxies) {
+    float reach = radius + proxy.boundRadius;
+    Vec3 toBody = proxy.center - center;
+    if (glm::dot(toBody, toBody) > reach * reach) continue;
+    const Body& b = *proxy.body;
     if (!b.collider || (b.trigger && !hitTriggers)) continue;
     if (!(layerMask & (1u << LayerOf(b.object)))) continue;
-    if (b.geometry.kind != ShapeKind::Plane) {
-      float reach = radius + b.boundRadius;
-      Vec3 d = b.center - center;
-      if (glm::dot(d, d) > reach * reach) continue;
-    }
     Vec3 p = shape::ClosestPoint(b.geometry, b.center, b.rotation, center);
     Vec3 d = p - center;
     if (glm::dot(d, d) > r2) continue;
