@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 namespace game {
-namespace {
+namespace levels_detail {
 std::vector<int> Column(std::string_view content, int column, const char* name) {
   std::vector<std::string> cells;
   try {
@@ -28,9 +28,15 @@ std::vector<int> Column(std::string_view content, int column, const char* name) 
   }
   return out;
 }
-}  // namespace
+}  // namespace levels_detail
+}  // namespace game
 
-std::vector<LevelData> LevelTable::GetLevelDatas(std::string_view content) {
+namespace foundation {
+using game::Level;
+using game::LevelData;
+
+std::vector<LevelData> GameUtil::GetLevelDatas(std::string_view content) {
+  using game::levels_detail::Column;
   auto level = Column(content, 1, "level");
   auto size = Column(content, 2, "size");
   auto type = Column(content, 3, "type_attack");
@@ -44,7 +50,7 @@ std::vector<LevelData> LevelTable::GetLevelDatas(std::string_view content) {
   return rows;
 }
 
-std::vector<Level> LevelTable::GetLevels(std::string_view content) {
+std::vector<Level> GameUtil::GetLevels(std::string_view content) {
   std::vector<Level> levels;
   int previous = 0;
   for (const LevelData& row : GetLevelDatas(content)) {
@@ -56,4 +62,4 @@ std::vector<Level> LevelTable::GetLevels(std::string_view content) {
   return levels;
 }
 
-}  // namespace game
+}  // namespace foundation

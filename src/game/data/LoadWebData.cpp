@@ -59,7 +59,7 @@ engine::Routine LoadWebData::IE_Download() {
   engine::Log::Info(r.body);
   SetLabel("success");
   try {
-    std::vector<Level> levels = LevelTable::GetLevels(r.body);
+    std::vector<Level> levels = foundation::GameUtil::GetLevels(r.body);
     DataManager::Instance()->LevelList = std::move(levels);
   } catch (const std::exception& e) {
     // A table we cannot read leaves the current list alone, and the button works again.

@@ -5,7 +5,14 @@
 #include "engine/Tween.h"
 
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <vector>
+
+namespace game {
+struct LevelData;
+struct Level;
+}  // namespace game
 
 namespace foundation {
 
@@ -22,6 +29,9 @@ class GameUtil {
   static engine::TweenHandle LandAnimation(engine::Transform* t);
   // The layer of g and, recursively, of all its children.
   static void SetLayer(engine::GameObject* g, int layer);
+  // The rows, and the levels, of the comma-separated level table (defined with the table in game/data).
+  static std::vector<game::LevelData> GetLevelDatas(std::string_view content);
+  static std::vector<game::Level> GetLevels(std::string_view content);
 };
 
 }  // namespace foundation

@@ -21,10 +21,10 @@ TEST(LevelTableTest, RowsBecomeLevelsByChangeOfLevelNumber) {
                       "a,3,1,1,10,100\r\n"
                       "b,3,3,2,20,200\r\n"
                       "c,7,2,1,30,300";
-  auto rows = LevelTable::GetLevelDatas(table);
+  auto rows = foundation::GameUtil::GetLevelDatas(table);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[1].power(), 220);
-  auto levels = LevelTable::GetLevels(table);
+  auto levels = foundation::GameUtil::GetLevels(table);
   ASSERT_EQ(levels.size(), 2u);
   EXPECT_EQ(levels[0].enemies.size(), 2u);
   EXPECT_EQ(levels[0].enemies[0].Size, EnemySize::Small);
@@ -33,9 +33,9 @@ TEST(LevelTableTest, RowsBecomeLevelsByChangeOfLevelNumber) {
   EXPECT_TRUE(levels[0].enemies[1].Range);
   EXPECT_EQ(levels[0].enemies[1].Type, EnemyType::Enemy01);
 
-  EXPECT_EQ(LevelTable::GetLevels("h\r\nx,1,1,1,1,1\r\nx,1,1,1,1,1\r\nx,2,1,1,1,1\r\nx,1,1,1,1,1").size(), 3u);
-  EXPECT_THROW(LevelTable::GetLevels("h\r\nx,1,1,1,1"), std::invalid_argument);
-  EXPECT_THROW(LevelTable::GetLevels("h\r\nx,1,1,1,ten,1"), std::invalid_argument);
+  EXPECT_EQ(foundation::GameUtil::GetLevels("h\r\nx,1,1,1,1,1\r\nx,1,1,1,1,1\r\nx,2,1,1,1,1\r\nx,1,1,1,1,1").size(), 3u);
+  EXPECT_THROW(foundation::GameUtil::GetLevels("h\r\nx,1,1,1,1"), std::invalid_argument);
+  EXPECT_THROW(foundation::GameUtil::GetLevels("h\r\nx,1,1,1,ten,1"), std::invalid_argument);
 }
 
 namespace {
