@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SpringJoint.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -798,6 +799,8 @@ void PhysicsWorld::OnInputSampled() {
   Camera* cam = Camera::main();
   if (!cam) return;
   auto press = [&](const Vec2& screen) {
+    // A press on a control belongs to the UI, not to the scene behind it.
+    if (EventSystem::IsPointerOverUI(screen)) return;
     Ray ray = cam->ScreenPointToRay(screen);
     RaycastHit hit;
     if (!Raycast(ray.origin, ray.direction, cam->farClip, Physics::DefaultRaycastLayers,

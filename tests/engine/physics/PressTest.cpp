@@ -3,6 +3,9 @@
 
 #include "engine/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/RectTransform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 
 using namespace engine;
 using namespace physicstest;
@@ -46,6 +49,23 @@ TEST_F(PressTest, TheNearestColliderTakesThePressAndIgnoreRaycastIsSkipped) {
   EXPECT_EQ(front->presses, 0);
   EXPECT_EQ(back->presses, 1);
   EXPECT_EQ(behind->presses, 0);
+}
+
+TEST_F(PressTest, APressOnAControlDoesNotReachTheSceneBehindIt) {
+  auto* target = Box("target", {0, 0, 0}, {2, 2, 2})->AddComponent<Recorder>();
+  GameObject* canvas = GameObject::CreateUI("Canvas");
+  canvas->AddComponent<CanvasScaler>();
+  canvas->AddComponent<Canvas>();
+  GameObject* panel = GameObject::CreateUI("panel", canvas->transform());
+  panel->rectTransform()->Place({0, 0}, centre, {200, 200});
+  panel->AddComponent<Image>();
+  Input::QueueTap(centre);
+  Frames(3);
+  EXPECT_EQ(target->presses, 0);
+  panel->SetActive(false);
+  Input::QueueTap(centre);
+  Frames(3);
+  EXPECT_EQ(target->presses, 1);
 }
 
 TEST_F(PressTest, NoMainCameraNoPress) {
