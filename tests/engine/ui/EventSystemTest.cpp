@@ -248,7 +248,7 @@ TEST_F(EventSystemTest, WorldSpaceCanvasesAreNotHit) {
   EXPECT_FALSE(EventSystem::IsPointerOverUI({540, 960}));
 }
 
-TEST_F(EventSystemTest, AClickThatDestroysItsButtonOrResetsTheEngineIsSafe) {
+TEST_F(EventSystemTest, HandlersMayDestroyWhatThePointerHolds) {
   int clicks = 0;
   Button* b = MakeButton("closer", canvas, {200, 200}, {200, 200}, clicks);
   GameObject* g = b->gameObject();
@@ -257,16 +257,18 @@ TEST_F(EventSystemTest, AClickThatDestroysItsButtonOrResetsTheEngineIsSafe) {
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(World::Get().FindByName("closer"), nullptr);
 
-  Button* r = MakeButton("reset", canvas, {700, 200}, {200, 200}, clicks);
-  r->onClick.Add([] {
-    Engine::Shutdown();
-    EngineOptions o;
-    o.seeded = true;
-    Engine::Init(o);
-  });
-  Tap({700, 200});
-  EXPECT_EQ(clicks, 2);
-  Frames(2);
+  // The view is destroyed while the pointer is down on it: drag and up go nowhere, and nothing breaks.
+  GameObject* view = MakeBox("view", canvas, {700, 700}, {200, 200});
+  view->AddComponent<Recorder>();
+  Input::PushPointerDown({700, 700});
+  Frames(1);
+  Destroy(view);
+  Frames(1);
+  Input::PushPointerMove({720, 700});
+  Frames(1);
+  Input::PushPointerUp({720, 700});
+  Frames(1);
+  EXPECT_EQ(EventSystem::PressedObject(0), nullptr);
 }
 
 TEST_F(EventSystemTest, PointersKeepWorkingAfterTheEngineRestarts) {
