@@ -1,6 +1,8 @@
 #include "app/App.h"
 
 #include "app/Options.h"
+#include "app/PrefsCommand.h"
+#include "app/ProfileCommand.h"
 #include "app/Sandbox.h"
 #include "app/ScriptRunner.h"
 #include "app/Windowed.h"
@@ -114,6 +116,12 @@ int RunWindow(const Options& o) {
 
 int Main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  // Tools take the rest of the line as their own words.
+  if (!args.empty()) {
+    std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (args[0] == "prefs") return RunPrefsCommand(rest);
+    if (args[0] == "profile") return RunProfileCommand(rest);
+  }
   for (auto& a : args) {
     if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);

@@ -122,6 +122,11 @@ void Profile::Write() {
 
 bool Profile::HasUnsavedChanges() const { return ToSavedText(userData) != lastStored; }
 
+void Profile::DiscardPendingWrite() {
+  requestSave = false;
+  lastStored = ToSavedText(userData);
+}
+
 void Profile::WriteIfChanged() {
   if (requestSave || HasUnsavedChanges()) {
     requestSave = false;

@@ -47,6 +47,8 @@ class Profile : public foundation::LazySingleton<Profile> {
   void Write();
   // The record differs from what was last written (or read).
   bool HasUnsavedChanges() const;
+  // Forgets pending writes (tools that only read the record).
+  void DiscardPendingWrite();
 
   void Init() override;
   void OnEnable() override;
