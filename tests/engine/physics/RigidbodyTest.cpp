@@ -248,6 +248,36 @@ TEST_F(RigidbodyTest, ABodyWritesItsWorldPoseUnderAParentAndStaticChildrenFollow
   ASSERT_EQ(Physics::OverlapSphere({10, 0.5f, 0}, 0.05f, found, 2, Physics::AllLayers), 2);
 }
 
+TEST_F(RigidbodyTest, BodiesUnderOtherBodiesKeepTheirOwnMotion) {
+  Ground();
+  GameObject* parent = Ball("parent", {0, 5, 0}, 0.5f);
+  Body(parent);
+  GameObject* child = Ball("child", {3, 8, 0}, 0.5f);
+  child->transform()->SetParent(parent->transform());
+  Body(child);
+  Seconds(3);
+  EXPECT_NEAR(glm::length(parent->transform()->position() - Vec3(0, 0.5f, 0)), 0.0f, 0.03f);
+  EXPECT_NEAR(glm::length(child->transform()->position() - Vec3(3, 0.5f, 0)), 0.0f, 0.03f);
+}
+
+TEST_F(RigidbodyTest, AColliderTakenFromUnderABodyBecomesASolidStaticOne) {
+  GameObject* ball = Ball("ball", {0, 5, 0}, 0.5f);
+  auto* heard = ball->AddComponent<Recorder>();
+  Rigidbody* rb = Body(ball, false);
+  GameObject* part = Box("part", {0, 5.6f, 0}, {2, 0.5f, 2});  // sunk into the ball's top
+  part->transform()->SetParent(ball->transform());
+  EXPECT_EQ(part->GetComponent<Collider>()->attachedRigidbody(), rb);
+  Frames(30);
+  EXPECT_TRUE(heard->collisions.empty()) << "a part of the ball does not touch it";
+  EXPECT_EQ(ball->transform()->position(), Vec3(0, 5, 0));
+
+  part->transform()->SetParent(nullptr);
+  EXPECT_EQ(part->GetComponent<Collider>()->attachedRigidbody(), nullptr);
+  Frames(30);
+  EXPECT_EQ(heard->collisions, std::vector<std::string>{"part"});
+  EXPECT_LT(ball->transform()->position().y, 4.9f) << "pushed out from under the box";
+}
+
 TEST_F(RigidbodyTest, BadSettingsAreRefusedWithAMessage) {
   Rigidbody* rb = Body(Box("box", {0, 0, 0}, {1, 1, 1}));
   rb->SetMass(0);
