@@ -435,6 +435,7 @@ Vec3 NavigationSystem::Position(const NavMeshAgent& agent) const {
 void NavigationSystem::Move(NavMeshAgent& agent, const Vec3& offset) {
   if (!agent.IsLive() || !Finite(offset)) return;
   EnsureMesh();
+  FollowMovedTransform(agent);  // a push after a teleport starts from the new place
   dtCrowdAgent* ag = EditableAgent(agent);
   if (!ag || ag->state == DT_CROWDAGENT_STATE_INVALID) return;
   const Vec3 target = ToVec(ag->npos) + offset;
@@ -461,6 +462,13 @@ bool NavigationSystem::Warp(NavMeshAgent& agent, const Vec3& position) {
     agent.wrote_ = true;
   }
   return ag->state != DT_CROWDAGENT_STATE_INVALID;
+}
+
+void NavigationSystem::FollowMovedTransform(NavMeshAgent& agent) {
+  if (!agent.updatePosition || !agent.wrote_) return;
+  const Vec3 p = agent.transform()->position();
+  const Vec3 d = p - agent.written_;
+  if (glm::dot(d, d) > kMovedByCodeSq) Warp(agent, p);
 }
 
 void NavigationSystem::SyncParams(NavMeshAgent& agent) {
@@ -506,11 +514,7 @@ void NavigationSystem::OnAfterUpdate() {
     NavMeshAgent* a = h.Get();
     if (!a || a->crowdIndex_ < 0) continue;
     SyncParams(*a);
-    if (a->updatePosition && a->wrote_) {
-      const Vec3 p = a->transform()->position();
-      const Vec3 d = p - a->written_;
-      if (glm::dot(d, d) > kMovedByCodeSq) Warp(*a, p);
-    }
+    FollowMovedTransform(*a);
   }
   const float delta = Time::deltaTime();
   if (delta <= 0) return;

@@ -69,6 +69,8 @@ class NavigationSystem final : public EngineSystem {
   void RequestTarget(NavMeshAgent& agent);
   void Brake(NavMeshAgent& agent);
   void SyncParams(NavMeshAgent& agent);
+  // Re-places an agent whose transform code moved since the crowd last wrote it.
+  void FollowMovedTransform(NavMeshAgent& agent);
   void WriteTransform(NavMeshAgent& agent, float delta);
   void DropMesh();
 

@@ -182,6 +182,15 @@ TEST_F(NavMeshAgentTest, TransformMovedByCodeReplacesTheAgent) {
   EXPECT_LT(Flat(Pos(a), {10, 0, 0}), 0.15f);
 }
 
+TEST_F(NavMeshAgentTest, MoveAfterCodeMovedTheTransformStartsFromThere) {
+  Ground(30, 30);
+  NavMeshAgent* a = Agent({-10, 0, 0});
+  Frames(2);
+  a->transform()->SetPosition({4, 0, 4});
+  a->Move({0.3f, 0, 0});
+  EXPECT_LT(Flat(Pos(a), {4.3f, 0, 4}), 0.05f);
+}
+
 TEST_F(NavMeshAgentTest, WarpSnapsToTheMeshAndKeepsTheDestination) {
   Ground(30, 30);
   NavMeshAgent* a = Agent({-10, 0, 0});
