@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
+#include "engine/render/Renderer.h"
 #include "engine/Time.h"
 #include "game/content/GameContent.h"
 
@@ -45,10 +46,21 @@ engine::EngineOptions EngineOptionsFrom(const Options& o) {
   return e;
 }
 
-// Registers the game and makes sure there is something to start: the game's first scene, or the sandbox.
+// Registers the game and makes sure there is something to start.
 void RegisterContent() {
   content::RegisterGameContent();
-  if (!engine::SceneManager::Get().Find(0)) RegisterSandboxScene(0);
+  auto& scenes = engine::SceneManager::Get();
+  if (!scenes.Find(0) && !scenes.Find("Merge")) RegisterSandboxScene(0);
+}
+
+// The boot scene when there is one, else the home screen.
+void LoadFirstScene() {
+  auto& scenes = engine::SceneManager::Get();
+  if (scenes.Find(0)) {
+    scenes.LoadScene(0);
+  } else {
+    scenes.LoadScene("Merge");
+  }
 }
 
 int RunHeadless(const Options& o) {
@@ -64,7 +76,7 @@ int RunHeadless(const Options& o) {
       return 2;
     }
   }
-  engine::SceneManager::Get().LoadScene(0);
+  LoadFirstScene();
   long limit = o.frames >= 0 ? o.frames : (scripted ? -1 : 600);
   long frames = 0;
   while (!engine::Engine::QuitRequested() && (limit < 0 || frames < limit)) {
@@ -86,6 +98,7 @@ int RunWindow(const Options& o) {
   engine::EngineOptions e = EngineOptionsFrom(o);
   e.headless = false;
   auto script = std::make_shared<ScriptRunner>();
+  script->SetScreenshot([](const std::string& path) { return engine::Renderer::SaveScreenshot(path); });
   bool scripted = !o.script.empty();
   if (scripted) {
     std::string error;
@@ -102,7 +115,7 @@ int RunWindow(const Options& o) {
     if (!started) {
       started = true;
       RegisterContent();
-      engine::SceneManager::Get().LoadScene(0);
+      LoadFirstScene();
     }
     ++frames;
     if (limit >= 0 && frames >= limit) return false;

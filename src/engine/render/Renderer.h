@@ -4,6 +4,7 @@
 // and world text as billboards; then every live canvas on top. Needs a current OpenGL 3.3 core or
 // OpenGL ES 3.0 context; headless runs never register it and draw nothing.
 #include "engine/Engine.h"
+#include "engine/Transform.h"
 #include "engine/Math.h"
 #include "engine/render/CanvasBuilder.h"
 #include "engine/render/SpriteBatch.h"

@@ -4,6 +4,7 @@
 #include "engine/Component.h"
 #include "engine/Ease.h"
 #include "engine/Object.h"
+#include "engine/Transform.h"
 #include "engine/Tween.h"
 
 #include <functional>
