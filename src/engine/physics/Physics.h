@@ -32,13 +32,14 @@ class Physics {
   static constexpr uint32_t DefaultRaycastLayers = ~(1u << IgnoreRaycastLayer);
   static constexpr float Infinity = std::numeric_limits<float>::infinity();
 
-  // Nearest collider along the ray within maxDistance on the masked layers. The direction need not be
-  // normalised; a zero direction hits nothing.
+  // Nearest collider along the ray within maxDistance (10 km at most) on the masked layers. The direction
+  // need not be normalised; a zero direction hits nothing, nor does a ray that starts inside a shape.
   static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Infinity,
                       uint32_t layerMask = DefaultRaycastLayers,
                       QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
-  // Colliders touching the sphere on the masked layers, written to buffer in the order they were made;
-  // returns how many (at most capacity). Allocates nothing.
+  // Colliders touching the sphere on the masked layers, written to buffer in a fixed order (the order
+  // their bodies were made; a collider whose settings changed counts as made then); returns how many (at
+  // most capacity). Allocates nothing.
   static int OverlapSphere(const Vec3& center, float radius, Collider** buffer, int capacity,
                            uint32_t layerMask = AllLayers,
                            QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
