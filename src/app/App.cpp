@@ -30,6 +30,7 @@ constexpr const char* kUsage =
     "  --seed S            seed the random generator (a seeded headless run repeats exactly)\n"
     "  --data-dir D        folder of the save and the key-value store\n"
     "                      (default: $TIDEMERGE_DATA_DIR, else $XDG_DATA_HOME/tidemerge)\n"
+    "  --scene NAME        start in that scene (Merge, FightingGame, ...)\n"
     "  --script FILE       drive the game with scripted input, one step a line:\n"
     "                      frames N, wait S, tap NAME, tap-at X Y, expect-active NAME,\n"
     "                      expect-inactive NAME, expect-text NAME TEXT, dump-tree,\n"
@@ -53,14 +54,16 @@ void RegisterContent() {
   if (!scenes.Find(0) && !scenes.Find("Merge")) RegisterSandboxScene(0);
 }
 
-// The boot scene when there is one, else the home screen.
-void LoadFirstScene() {
+// The scene asked for, else the boot scene when there is one, else the home screen.
+bool LoadFirstScene(const std::string& asked) {
   auto& scenes = engine::SceneManager::Get();
+  if (!asked.empty()) return scenes.LoadScene(asked);
   if (scenes.Find(0)) {
     scenes.LoadScene(0);
   } else {
     scenes.LoadScene("Merge");
   }
+  return true;
 }
 
 int RunHeadless(const Options& o) {
@@ -76,7 +79,11 @@ int RunHeadless(const Options& o) {
       return 2;
     }
   }
-  LoadFirstScene();
+  if (!LoadFirstScene(o.scene)) {
+    std::fprintf(stderr, "tidemerge: there is no scene named '%s'\n", o.scene.c_str());
+    engine::Engine::Shutdown();
+    return 2;
+  }
   long limit = o.frames >= 0 ? o.frames : (scripted ? -1 : 600);
   long frames = 0;
   while (!engine::Engine::QuitRequested() && (limit < 0 || frames < limit)) {
@@ -115,7 +122,10 @@ int RunWindow(const Options& o) {
     if (!started) {
       started = true;
       RegisterContent();
-      LoadFirstScene();
+      if (!LoadFirstScene(o.scene)) {
+        std::fprintf(stderr, "tidemerge: there is no scene named '%s'\n", o.scene.c_str());
+        return false;
+      }
     }
     ++frames;
     if (limit >= 0 && frames >= limit) return false;

@@ -48,6 +48,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       const std::string* v = value("--data-dir");
       if (!v) return false;
       out.dataDir = *v;
+    } else if (a == "--scene") {
+      const std::string* v = value("--scene");
+      if (!v) return false;
+      out.scene = *v;
     } else if (a == "--script") {
       const std::string* v = value("--script");
       if (!v) return false;

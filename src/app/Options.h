@@ -13,6 +13,7 @@ struct Options {
   std::optional<uint64_t> seed;
   std::string dataDir;
   std::string script;
+  std::string scene;  // start here instead of the first scene
   std::vector<std::string> rest;  // a tool's own words (prefs, profile, battle, ...)
 };
 

@@ -3,12 +3,9 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
-#include "engine/RectTransform.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "engine/render/Camera.h"
-#include "engine/render/TextMesh.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/SceneQuery.h"
 
 #include <cxxabi.h>
 
@@ -55,45 +52,14 @@ void Dump(engine::GameObject* g, int depth, std::ostringstream& out) {
 }  // namespace
 
 bool ScreenPointOf(const std::string& name, float& x, float& y) {
-  engine::GameObject* g = engine::World::Get().FindByName(name);
-  if (!g) return false;
-  if (auto* rt = g->rectTransform()) {
-    engine::Vec2 c = rt->WorldRect().center();
-    x = c.x;
-    y = c.y;
-    return true;
-  }
-  engine::Camera* cam = engine::Camera::main();
-  if (!cam) return false;
-  engine::Vec3 p = cam->WorldToScreenPoint(g->transform()->position());
-  if (p.z <= 0) return false;
+  engine::Vec2 p;
+  if (!engine::SceneQuery::ScreenPointOf(name, p)) return false;
   x = p.x;
   y = p.y;
   return true;
 }
 
-bool TextShownBy(const std::string& name, std::string& text) {
-  engine::GameObject* g = engine::World::Get().FindByName(name);
-  if (!g) return false;
-  bool found = false;
-  // Depth first under the object, live texts only.
-  auto visit = [&](auto& self, engine::GameObject* o) -> void {
-    if (found || o->IsDestroyed() || !o->activeInHierarchy()) return;
-    if (auto* t = o->GetComponent<engine::Text>(); t && t->IsLive()) {
-      text = t->text;
-      found = true;
-      return;
-    }
-    if (auto* t = o->GetComponent<engine::TextMesh>(); t && t->IsLive()) {
-      text = t->text;
-      found = true;
-      return;
-    }
-    for (engine::Transform* c : o->transform()->children()) self(self, c->gameObject());
-  };
-  visit(visit, g);
-  return found;
-}
+bool TextShownBy(const std::string& name, std::string& text) { return engine::SceneQuery::TextShownBy(name, text); }
 
 std::string DumpTree() {
   std::ostringstream out;

@@ -97,6 +97,7 @@ void Engine::StepFrame(double realDelta) {
   RoutineScheduler& routines = RoutineScheduler::Get();
   Time::BeginFrame(realDelta);
   const auto& systems = s.systems;
+  world.SetFrameRunning(true);
 
   // 1. Input.
   Input::BeginFrame();
@@ -136,6 +137,7 @@ void Engine::StepFrame(double realDelta) {
   // 10. End of frame.
   routines.ResumeEndOfFrame();
   for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnEndOfFrame();
+  world.SetFrameRunning(false);
   world.FlushDestroyed();
 }
 

@@ -32,9 +32,9 @@ const SceneInfo* SceneManager::Find(int buildIndex) const {
   return nullptr;
 }
 
-void SceneManager::Activate(const SceneInfo& scene) {
+void SceneManager::Activate(const SceneInfo& scene, bool atFrameStep) {
   World& w = World::Get();
-  w.UnloadActiveScene();
+  w.UnloadActiveScene(atFrameStep);
   w.BeginNewScene();
   activeName_ = scene.name;
   activeIndex_ = scene.buildIndex;
@@ -52,7 +52,7 @@ bool SceneManager::LoadScene(std::string_view name) {
   }
   pending_.reset();
   SceneInfo copy = *s;  // the builder may register scenes
-  Activate(copy);
+  Activate(copy, false);
   return true;
 }
 
@@ -101,7 +101,7 @@ void SceneManager::Update() {
   pending_.reset();
   if (!s) return;
   SceneInfo copy = *s;
-  Activate(copy);
+  Activate(copy, true);
   op->progress_ = 1.0f;
   op->done_ = true;
 }

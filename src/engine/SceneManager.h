@@ -55,7 +55,7 @@ class SceneManager {
 
  private:
   SceneManager() = default;
-  void Activate(const SceneInfo& scene);
+  void Activate(const SceneInfo& scene, bool atFrameStep);
   std::vector<SceneInfo> scenes_;
   std::shared_ptr<AsyncOperation> pending_;
   std::string activeName_;

@@ -399,22 +399,22 @@ bool World::IsPersistent(const GameObject* g) const {
   return t->gameObject()->sceneId_ < 0;
 }
 
-std::vector<GameObject*> World::OrderedRoots() const {
-  std::vector<GameObject*> roots;
-  roots.reserve(sceneRoots_.size() + persistentRoots_.size());
-  roots.insert(roots.end(), sceneRoots_.begin(), sceneRoots_.end());
-  roots.insert(roots.end(), persistentRoots_.begin(), persistentRoots_.end());
-  return roots;
-}
-
 void World::CollectRoots(std::vector<GameObject*>& out) const {
   out.insert(out.end(), sceneRoots_.begin(), sceneRoots_.end());
   out.insert(out.end(), persistentRoots_.begin(), persistentRoots_.end());
 }
 
-void World::UnloadActiveScene() {
+void World::UnloadActiveScene(bool atFrameStep) {
   std::vector<GameObject*> roots = sceneRoots_;
-  for (GameObject* g : roots) DestroyImmediate(g);
+  // A load in the middle of a frame (a button that loads a scene at once) may be called from an old
+  // object that is still running: the old scene stops at once but is freed at the end of the frame.
+  for (GameObject* g : roots) {
+    if (frameRunning_ && !atFrameStep) {
+      Destroy(g);
+    } else {
+      DestroyImmediate(g);
+    }
+  }
 }
 
 int World::BeginNewScene() {

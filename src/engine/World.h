@@ -38,8 +38,10 @@ class World {
   bool IsPersistent(const GameObject* object) const;
   // Roots in scene order: the active scene's, then the persistent set's.
   void CollectRoots(std::vector<GameObject*>& out) const;
-  // Destroys every non-persistent root now and starts a new scene id for new objects.
-  void UnloadActiveScene();
+  // Destroys every non-persistent root and starts a new scene id for new objects. Called in the middle
+  // of a frame, the roots stop at once and are freed at its end; at the frame's own activation step
+  // (or outside a frame) they are freed at once.
+  void UnloadActiveScene(bool atFrameStep = false);
   int BeginNewScene();
 
   // --- lookup ---
@@ -63,15 +65,11 @@ class World {
   // Visits objects active in the hierarchy, depth first in scene order, until the visitor returns false.
   template <typename F>
   void VisitActive(F&& visit) const {
-    for (const auto& root : OrderedRoots()) {
-      if (!VisitTree(root, visit, false)) return;
-    }
+    VisitRoots(visit, false);
   }
   template <typename F>
   void VisitAll(F&& visit) const {
-    for (const auto& root : OrderedRoots()) {
-      if (!VisitTree(root, visit, true)) return;
-    }
+    VisitRoots(visit, true);
   }
 
   // --- frame hooks, called by the Engine in the contract's order ---
@@ -95,7 +93,16 @@ class World {
 
  private:
   World() = default;
-  std::vector<GameObject*> OrderedRoots() const;
+  // By index, so a visitor that makes new roots does not invalidate the walk (new roots are not visited).
+  template <typename F>
+  void VisitRoots(F& visit, bool includeInactive) const {
+    for (const std::vector<GameObject*>* list : {&sceneRoots_, &persistentRoots_}) {
+      const size_t n = list->size();
+      for (size_t i = 0; i < n && i < list->size(); ++i) {
+        if (!VisitTree((*list)[i], visit, includeInactive)) return;
+      }
+    }
+  }
   template <typename F>
   static bool VisitTree(GameObject* g, F& visit, bool includeInactive) {
     if (g->IsDestroyed()) return true;
@@ -133,6 +140,11 @@ class World {
   int activeSceneId_ = 1;
   int nextSceneId_ = 2;
   bool iteratingUpdates_ = false;
+  bool frameRunning_ = false;
+
+ public:
+  // Set by the engine while a frame runs: a scene unloaded then frees its objects at the end of the frame.
+  void SetFrameRunning(bool running) { frameRunning_ = running; }
 };
 
 // Shorthands that read like the rest of the game code.

@@ -97,3 +97,20 @@ TEST_F(SceneTest, UnknownScenesAreReportedNotLoaded) {
   EXPECT_FALSE(SceneManager::Get().LoadScene(7));
   EXPECT_TRUE(log.Contains("Nowhere", LogLevel::Error));
 }
+
+TEST_F(SceneTest, AButtonThatLoadsASceneAtOnceIsNotFreedUnderItself) {
+  struct Loader : Behaviour {
+    bool after = false;
+    void OnUpdate() override {
+      SceneManager::Get().LoadScene("Merge");
+      after = !IsLive();  // still readable: freed only at the end of the frame
+    }
+  };
+  SceneManager::Get().LoadScene("Splash");
+  GameObject* root = GameObject::Find("splashRoot");
+  auto* loader = root->AddComponent<Loader>();
+  Handle<Loader> h(loader);
+  Frames(1);
+  EXPECT_FALSE(h) << "the old scene is gone after the frame";
+  EXPECT_NE(GameObject::Find("mergeRoot"), nullptr);
+}
