@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 using namespace engine;
 
@@ -305,4 +306,21 @@ TEST_F(AnimationPlayerTest, UnknownEventNameIsReportedOnce) {
   player->Play(attack);
   Frames(40);
   EXPECT_EQ(log.Count("has no event named 'Hitt'"), 1);
+}
+
+TEST_F(AnimationPlayerTest, StateHandlesGoMissingWhenTheirSlotIsReusedOrThePlayerIsGone) {
+  std::vector<ClipPtr> clips;
+  for (int i = 0; i < 12; ++i) clips.push_back(SlideX("c", 1.0f, false, static_cast<float>(i), static_cast<float>(i)));
+  AnimationStateHandle first = player->Play(clips[0]);
+  for (int i = 1; i < 12; ++i) {
+    player->Play(clips[i]);
+    Frames(1);
+  }
+  EXPECT_LE(player->StateCount(), 9u);  // stopped states are taken over instead of piling up
+  EXPECT_TRUE(first.IsMissing());
+  EXPECT_EQ(body->localPosition().x, 11.0f);
+  AnimationStateHandle last = player->current();
+  ASSERT_FALSE(last.IsMissing());
+  Destroy(root);
+  EXPECT_TRUE(last.IsMissing());
 }
