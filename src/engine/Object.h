@@ -41,6 +41,7 @@ class Object {
 class ObjectRegistry {
  public:
   static Object* Resolve(uint32_t slot, uint64_t serial);
+  static bool IsAlive(uint32_t slot, uint64_t serial) { return Resolve(slot, serial) != nullptr; }
   static size_t LiveCount();
 
  private:
@@ -49,30 +50,37 @@ class ObjectRegistry {
   static void Unregister(Object* object);
 };
 
-// A weak reference. Cheap to copy; never keeps its target alive.
+// A weak reference. Cheap to copy; never keeps its target alive. Reading it needs only a declaration
+// of T, so headers can hold and read handles to types they merely forward-declare.
 template <typename T>
 class Handle {
  public:
   Handle() = default;
   Handle(std::nullptr_t) {}
   Handle(T* target) {  // NOLINT: implicit, like a pointer
-    if (target && !static_cast<const Object*>(target)->IsDestroyed()) {
-      slot_ = target->slot();
-      serial_ = target->serial();
+    const Object* o = target;
+    if (o && !o->IsDestroyed()) {
+      ptr_ = target;
+      slot_ = o->slot();
+      serial_ = o->serial();
     }
   }
-  template <typename U, typename = std::enable_if_t<std::is_base_of_v<T, U>>>
+  template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Handle(const Handle<U>& other) : Handle(static_cast<T*>(other.Get())) {}
 
   T* Get() const {
-    if (serial_ == 0) return nullptr;
-    return static_cast<T*>(ObjectRegistry::Resolve(slot_, serial_));
+    if (serial_ == 0 || !ObjectRegistry::IsAlive(slot_, serial_)) return nullptr;
+    return ptr_;
   }
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }
   bool IsMissing() const { return Get() == nullptr; }
-  void Reset() { slot_ = 0; serial_ = 0; }
+  void Reset() {
+    ptr_ = nullptr;
+    slot_ = 0;
+    serial_ = 0;
+  }
 
   // Two handles are equal when they were made from the same object, alive or not.
   bool operator==(const Handle& o) const { return serial_ == o.serial_; }
@@ -80,6 +88,7 @@ class Handle {
   uint64_t serial() const { return serial_; }
 
  private:
+  T* ptr_ = nullptr;
   uint32_t slot_ = 0;
   uint64_t serial_ = 0;
 };

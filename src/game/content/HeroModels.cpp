@@ -358,6 +358,17 @@ void RegisterHeroPrefabs() {
       BuildDedicatedHeroModel(root, name);
     });
   }
+  // The battle's own unit prefabs replace these when the battle content registers; until then a hero
+  // can still be shown in the battle scene.
+  for (const std::string& name : std::vector<std::string>{"BaseHero", "3cavoi_muc_cua", "3camap", "3calongden"}) {
+    std::string path = "Heros/" + name;
+    if (engine::Resources::HasPrefab(path)) continue;
+    engine::Resources::RegisterPrefab(path, [name](GameObject& root) {
+      root.SetLayer(foundation::Layers::PLAYER);
+      root.AddComponent<game::Hero>();
+      BuildHeroModel(root, name);
+    });
+  }
 }
 
 }  // namespace content

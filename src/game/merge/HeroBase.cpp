@@ -1,6 +1,7 @@
 #include "game/merge/HeroBase.h"
 
 #include "engine/Random.h"
+#include "engine/animation/AnimationPlayer.h"
 
 namespace game {
 namespace {
@@ -58,8 +59,8 @@ void HeroBase::Bake() {
 }
 
 void SetAnimatorEnabled(engine::GameObject* model, bool enabled) {
-  (void)model;
-  (void)enabled;
+  if (!model) return;
+  if (auto* player = model->GetComponentInChildren<engine::AnimationPlayer>(true)) player->SetEnabled(enabled);
 }
 
 }  // namespace game
