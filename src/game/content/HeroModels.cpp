@@ -6,6 +6,9 @@
 #include "game/data/DataManager.h"
 #include "game/foundation/Layers.h"
 #include "game/merge/HeroBase.h"
+#include "game/merge/MergeItem.h"
+#include "game/merge/WhiteBlackComponent.h"
+#include "engine/effects/HighlightEffect.h"
 
 #include <map>
 
@@ -270,16 +273,36 @@ const std::vector<std::string>& DedicatedHeroModels() {
   return names;
 }
 
+// The joints clips animate: the model, its body and one pivot per hand and leg.
+struct Pivots {
+  GameObject *model, *body, *handR, *handL, *legR, *legL;
+};
+Pivots MakePivots(GameObject& root, float scale) {
+  Pivots p;
+  p.model = GameObject::Create("model", root.transform());
+  auto pivot = [&](const char* name, Vec3 pos) {
+    GameObject* g = GameObject::Create(name, p.model->transform());
+    g->transform()->SetLocalPosition(pos * scale);
+    return g;
+  };
+  p.body = pivot("Body", {0, 1.05f, 0});
+  p.handR = pivot("HandR", {0.42f, 1.05f, 0.02f});
+  p.handL = pivot("HandL", {-0.42f, 1.05f, 0.02f});
+  p.legR = pivot("LegR", {0.18f, 0.5f, 0});
+  p.legL = pivot("LegL", {-0.18f, 0.5f, 0});
+  return p;
+}
+
 void BuildBaseHeroModel(GameObject& root) {
-  GameObject* model = GameObject::Create("model", root.transform());
+  Pivots p = MakePivots(root, 1.0f);
   for (AnimalType a : game::kAllAnimals) {
     const PartMeshes& m = MeshesOf(a);
     std::string n = game::ToString(a);
-    Tag(Part(*model, "Body" + n, m.body, {0, 1.05f, 0}, {0.85f, 0.85f, 0.85f}), a, BodyPart::Body);
-    Tag(Part(*model, "HandR" + n, m.hand, {0.42f, 1.05f, 0.02f}), a, BodyPart::Hand);
-    Tag(Part(*model, "HandL" + n, m.hand, {-0.42f, 1.05f, 0.02f}, {-1, 1, 1}), a, BodyPart::Hand);
-    Tag(Part(*model, "LegR" + n, m.leg, {0.18f, 0.5f, 0}), a, BodyPart::Leg);
-    Tag(Part(*model, "LegL" + n, m.leg, {-0.18f, 0.5f, 0}, {-1, 1, 1}), a, BodyPart::Leg);
+    Tag(Part(*p.body, "Body" + n, m.body, {0, 0, 0}, {0.85f, 0.85f, 0.85f}), a, BodyPart::Body);
+    Tag(Part(*p.handR, "HandR" + n, m.hand, {0, 0, 0}), a, BodyPart::Hand);
+    Tag(Part(*p.handL, "HandL" + n, m.hand, {0, 0, 0}, {-1, 1, 1}), a, BodyPart::Hand);
+    Tag(Part(*p.legR, "LegR" + n, m.leg, {0, 0, 0}), a, BodyPart::Leg);
+    Tag(Part(*p.legL, "LegL" + n, m.leg, {0, 0, 0}, {-1, 1, 1}), a, BodyPart::Leg);
   }
   AddShadow(root, 0.55f);
   auto* base = root.AddComponent<game::HeroBase>();
@@ -293,13 +316,14 @@ bool BuildDedicatedHeroModel(GameObject& root, const std::string& modelName) {
   auto it = Dedicated().find(modelName);
   if (it == Dedicated().end()) return false;
   const auto& [bodyAnimal, handAnimal, legAnimal] = it->second;
-  GameObject* model = GameObject::Create("model", root.transform());
   // A bigger, crowned version of its three parts: dedicated heroes are the special ones.
-  Part(*model, "Body", MeshesOf(bodyAnimal).body, {0, 1.15f, 0}, {1.0f, 1.0f, 1.0f});
-  Part(*model, "HandR", MeshesOf(handAnimal).hand, {0.5f, 1.15f, 0.02f}, {1.2f, 1.2f, 1.2f});
-  Part(*model, "HandL", MeshesOf(handAnimal).hand, {-0.5f, 1.15f, 0.02f}, {-1.2f, 1.2f, 1.2f});
-  Part(*model, "LegR", MeshesOf(legAnimal).leg, {0.2f, 0.55f, 0}, {1.1f, 1.2f, 1.1f});
-  Part(*model, "LegL", MeshesOf(legAnimal).leg, {-0.2f, 0.55f, 0}, {-1.1f, 1.2f, 1.1f});
+  Pivots p = MakePivots(root, 1.12f);
+  GameObject* model = p.model;
+  Part(*p.body, "BodyMesh", MeshesOf(bodyAnimal).body, {0, 0, 0}, {1.0f, 1.0f, 1.0f});
+  Part(*p.handR, "HandMesh", MeshesOf(handAnimal).hand, {0, 0, 0}, {1.2f, 1.2f, 1.2f});
+  Part(*p.handL, "HandMesh", MeshesOf(handAnimal).hand, {0, 0, 0}, {-1.2f, 1.2f, 1.2f});
+  Part(*p.legR, "LegMesh", MeshesOf(legAnimal).leg, {0, 0, 0}, {1.1f, 1.2f, 1.1f});
+  Part(*p.legL, "LegMesh", MeshesOf(legAnimal).leg, {0, 0, 0}, {-1.1f, 1.2f, 1.1f});
   static MeshPtr crown = [] {
     MeshBuilder b;
     b.SetColor(Color::FromHex(0xffd23f));
@@ -311,7 +335,8 @@ bool BuildDedicatedHeroModel(GameObject& root, const std::string& modelName) {
     }
     return b.Build("crown");
   }();
-  Part(*model, "Crown", crown, {0, 1.8f, 0});
+  Part(*p.body, "Crown", crown, {0, 0.75f, 0});
+  (void)model;
   AddShadow(root, 0.65f);
   return true;
 }
@@ -346,16 +371,28 @@ void RegisterHeroPrefabs() {
     engine::Resources::RegisterPrefab(std::string("MergeItems/") + game::ToString(a), [a](GameObject& root) {
       root.SetLayer(foundation::Layers::MERGE_ITEM);
       BuildAnimalModel(root, a);
+      root.AddComponent<engine::HighlightEffect>();
+      root.AddComponent<game::MergeAnimalItem>()->type = a;
+      // The grey look of an empty card: copies of the animal's own meshes.
+      auto* greys = root.AddComponent<game::WhiteBlackComponent>();
+      std::vector<engine::MeshRenderer*> skins;
+      root.GetComponentsInChildren<engine::MeshRenderer>(skins, true);
+      for (engine::MeshRenderer* skin : skins)
+        if (skin->mesh && skin->gameObject() != &root) greys->colorSkins.emplace_back(skin);
     });
   }
   engine::Resources::RegisterPrefab("HeroUIItems/BaseHero", [](GameObject& root) {
     root.AddComponent<game::Hero>();
     BuildBaseHeroModel(root);
+    root.AddComponent<engine::HighlightEffect>();
+    root.AddComponent<game::MergeHeroItem>();
   });
   for (const std::string& name : DedicatedHeroModels()) {
     engine::Resources::RegisterPrefab("HeroUIItems/" + name, [name](GameObject& root) {
       root.AddComponent<game::Hero>();
       BuildDedicatedHeroModel(root, name);
+      root.AddComponent<engine::HighlightEffect>();
+      root.AddComponent<game::MergeHeroItem>();
     });
   }
   // The battle's own unit prefabs replace these when the battle content registers; until then a hero
