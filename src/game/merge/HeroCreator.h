@@ -21,6 +21,7 @@ class HeroCreator {
   // Models, from the registered prefabs: "MergeItems/<animal>", "HeroUIItems/<model>", "Heros/<model>".
   static engine::Transform* CreateAnimal(AnimalType type, engine::Transform* parent, bool enableAnimator);
   static engine::Transform* CreateUIHero(const HeroType& hero);
+  static Hero* Create(const HeroType& heroType);
 };
 
 }  // namespace game

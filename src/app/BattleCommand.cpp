@@ -1,0 +1,195 @@
+#include "app/BattleCommand.h"
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Random.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "engine/ui/Button.h"
+#include "game/battle/Gameplay.h"
+#include "game/battle/Unit.h"
+#include "game/battle/UnitManager.h"
+#include "game/battle_ui/GameplayUI.h"
+#include "game/battle_ui/UIBattleHeroItem.h"
+#include "game/content/GameContent.h"
+#include "game/data/GameTypes.h"
+#include "game/data/Profile.h"
+#include "game/merge/HeroCreator.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <charconv>
+#include <iostream>
+#include <optional>
+
+namespace app {
+namespace {
+constexpr const char* kUsage =
+    "usage: tidemerge battle [--data-dir D] [--seed S] [--level L] [--heroes N]\n"
+    "  plays one battle headless: the strongest heroes are placed, fight is pressed, no skill is fired;\n"
+    "  prints one JSON line with the result. Without a saved record a new player with N Common heroes\n"
+    "  (default 1) plays; --level plays that level (and stores it in the record).\n";
+
+constexpr long kMaxFrames = 10L * 60 * 60;  // 10 simulated minutes at 60 frames a second
+
+template <typename T>
+bool ParseNumber(const std::string& s, T& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+struct BattleArgs {
+  std::string dataDir;
+  std::optional<uint64_t> seed;
+  std::optional<int> level;
+  int heroes = 1;
+};
+
+bool Parse(const std::vector<std::string>& args, BattleArgs& a, std::string& error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& w = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = w + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (w == "--data-dir") {
+      if (!value(a.dataDir)) return false;
+    } else if (w == "--seed") {
+      uint64_t s = 0;
+      if (!value(v)) return false;
+      if (!ParseNumber(v, s)) return error = "--seed needs a whole number, not '" + v + "'", false;
+      a.seed = s;
+    } else if (w == "--level") {
+      int l = 0;
+      if (!value(v)) return false;
+      if (!ParseNumber(v, l) || l < 1) return error = "--level needs a level of 1 or more, not '" + v + "'", false;
+      a.level = l;
+    } else if (w == "--heroes") {
+      int n = 0;
+      if (!value(v)) return false;
+      if (!ParseNumber(v, n) || n < 0 || n > 100) return error = "--heroes needs a count from 0 to 100, not '" + v + "'", false;
+      a.heroes = n;
+    } else {
+      error = "unknown word '" + w + "'";
+      return false;
+    }
+  }
+  return true;
+}
+
+int SideHealth(const std::vector<engine::Handle<game::Unit>>& units) {
+  int sum = 0;
+  for (auto& h : units)
+    if (game::Unit* u = h.Get()) sum += u->health;
+  return sum;
+}
+
+// Places the strongest hero not yet placed: one tap on its card, as a player does. False when there is
+// no card left to tap.
+bool TapNextCard(game::GameplayUI& ui) {
+  for (auto& h : ui.uiBattleHeroItems) {
+    game::UIBattleHeroItem* card = h.Get();
+    if (!card || card->placed || !card->gameObject()->activeInHierarchy()) continue;
+    if (engine::Button* b = card->mButton.Get(); b && b->IsInteractable()) {
+      b->Press();
+      return true;
+    }
+  }
+  return false;
+}
+}  // namespace
+
+int RunBattleCommand(const std::vector<std::string>& args) { return RunBattleCommand(args, std::cout, std::cerr); }
+
+int RunBattleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  for (const auto& a : args)
+    if (a == "--help" || a == "-h") {
+      out << kUsage;
+      return 0;
+    }
+  BattleArgs a;
+  std::string error;
+  if (!Parse(args, a, error)) {
+    err << "tidemerge battle: " << error << "\n" << kUsage;
+    return 2;
+  }
+  auto wallStart = std::chrono::steady_clock::now();
+  engine::EngineOptions options;
+  options.headless = true;
+  options.seeded = a.seed.has_value();
+  options.seed = a.seed.value_or(0);
+  options.dataDir = a.dataDir;
+  engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+  engine::Engine::Init(options);
+  content::RegisterGameContent();
+
+  const bool hadRecord = engine::PlayerPrefs::HasKey(game::Profile::saveKey);
+  game::Profile* profile = game::Profile::Instance();
+  game::UserData& data = profile->UserData();
+  if (!hadRecord) {
+    for (int i = 0; i < a.heroes; ++i) {
+      auto animal = [] { return static_cast<game::AnimalType>(engine::Random::Range(0, 5)); };
+      game::AnimalType t1 = animal(), t2 = animal(), t3 = animal();
+      profile->AddHero(game::HeroCreator::CreateHeroData(t1, t2, t3));
+    }
+  }
+  if (a.level) data.Level = *a.level;
+  profile->RequestSave();
+
+  int exitCode = 0;
+  long frames = 0;
+  std::string result = "timeout";
+  if (!engine::SceneManager::Get().LoadScene("FightingGame")) {
+    err << "tidemerge battle: the scene \"FightingGame\" is not registered\n";
+    exitCode = 1;
+  } else {
+    bool fightPressed = false;
+    while (frames < kMaxFrames) {
+      engine::Engine::Step();
+      ++frames;
+      game::Gameplay* gameplay = game::Gameplay::Instance();
+      if (!gameplay) break;
+      game::GameplayStateKey state = gameplay->CurrentState();
+      if (state == game::GameplayStateKey::Win || state == game::GameplayStateKey::Lose) {
+        result = state == game::GameplayStateKey::Win ? "win" : "lose";
+        break;
+      }
+      game::GameplayUI* ui = game::GameplayUI::Instance();
+      if (fightPressed || !ui) continue;
+      engine::Button* fight = ui->fightButton.Get();
+      if (fight && fight->IsInteractable()) {
+        fight->Press();
+        fightPressed = true;
+      } else {
+        TapNextCard(*ui);
+      }
+    }
+  }
+  double simSeconds = engine::Time::time();
+  int heroHealth = 0, enemyHealth = 0;
+  if (game::UnitManager* m = game::UnitManager::Instance()) {
+    heroHealth = SideHealth(m->playerUnits);
+    enemyHealth = SideHealth(m->enemyUnits);
+  }
+  const int level = data.Level;
+  // One more frame writes the record (the save request is flushed once a frame).
+  engine::Engine::Step();
+  engine::PlayerPrefs::Save();
+  engine::Engine::Shutdown();
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  if (exitCode == 0)
+    out << fmt::format(R"({{"level":{},"result":"{}","sim_seconds":{:.2f},"frames":{},"hero_health":{},"enemy_health":{},"wall_seconds":{:.3f}}})",
+                       level, result, simSeconds, frames, heroHealth, enemyHealth, wall)
+        << "\n";
+  return exitCode;
+}
+
+}  // namespace app

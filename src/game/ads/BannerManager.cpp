@@ -1,0 +1,17 @@
+#include "game/ads/BannerManager.h"
+
+#include "engine/Log.h"
+#include "game/ads/Ads.h"
+
+namespace game {
+
+void BannerManager::RequestBanner(bool forceMAx) {
+  ++requestCount;
+  lastForceMax = forceMAx;
+}
+
+void BannerManager::Show() { engine::Log::Info("Show Banner: False"); }
+
+void BannerManager::HideBanner() { engine::Log::Info("Hide Banner: False"); }
+
+}  // namespace game

@@ -1,0 +1,282 @@
+#include "game/battle/AiTasks.h"
+
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "game/battle/AiAnimation.h"
+#include "game/battle/FxController.h"
+#include "game/battle/Gameplay.h"
+#include "game/battle/IBullet.h"
+#include "game/battle/NavmeshMovement.h"
+#include "game/flow/SoundManager.h"
+
+#include <limits>
+
+namespace game {
+namespace {
+GameplayStateKey BattleState() {
+  Gameplay* g = Gameplay::Instance();
+  return g ? g->CurrentState() : GameplayStateKey::Menu;
+}
+
+template <size_t N>
+const char* PickSound(const std::array<const char*, N>& names) {
+  const int count = static_cast<int>(N);
+  int index = engine::Random::Range(0, 1000 * count) / 1000;
+  if (index > count - 1) index = count - 1;
+  return names[static_cast<size_t>(index)];
+}
+}  // namespace
+
+void AiAction::OnAwake() { mOwner = gameObject()->GetComponent<AI>(); }
+void AiConditional::OnAwake() { mOwner = gameObject()->GetComponent<AI>(); }
+
+// --- conditions ---
+
+void AiSelectOpponent::OnAwake() {
+  AiConditional::OnAwake();
+  aiEnimies.reserve(colliders.size());
+}
+
+bool AiSelectOpponent::Collect(AI* owner, float radius) {
+  int n = engine::Physics::OverlapSphere(owner->Position(), radius, colliders.data(), static_cast<int>(colliders.size()),
+                                         owner->DuelLayer());
+  if (n == 0) return false;
+  duelAi.Reset();
+  aiEnimies.clear();
+  for (int i = 0; i < n; ++i) {
+    AI* ai = colliders[static_cast<size_t>(i)]->gameObject()->GetComponent<AI>();
+    if (ai && !ai->IsDead()) aiEnimies.push_back(ai);
+  }
+  return true;
+}
+
+void AiCheckChase::OnStart() {
+  if (AI* owner = mOwner.Get())
+    if (AiAnimation* a = owner->Animation.Get()) a->PlayLocomotion();
+}
+
+engine::TaskStatus AiCheckChase::OnUpdate() {
+  AI* owner = mOwner.Get();
+  if (!owner || !Collect(owner, owner->ChaseRadius)) return engine::TaskStatus::Failure;
+  const engine::Vec3 from = owner->Position();
+  float best = std::numeric_limits<float>::infinity();
+  AI* nearest = nullptr;
+  for (AI* ai : aiEnimies) {
+    float d = glm::distance(ai->Position(), from);
+    if (d < best) {
+      best = d;
+      nearest = ai;
+    }
+  }
+  duelAi = nearest;
+  if (!nearest) return engine::TaskStatus::Failure;
+  owner->Target = nearest;
+  return engine::TaskStatus::Success;
+}
+
+engine::TaskStatus AiCheckDuel::OnUpdate() {
+  AI* owner = mOwner.Get();
+  if (!owner || !Collect(owner, owner->AttackRadius)) return engine::TaskStatus::Failure;
+  const engine::Vec3 from = owner->Position();
+  float best = std::numeric_limits<float>::infinity();
+  AI* nearest = nullptr;
+  for (AI* ai : aiEnimies) {
+    if (!ai->Target) continue;  // an opponent that has not chosen anyone yet is not dueled
+    float d = glm::distance(ai->Position(), from);
+    if (d < best) {
+      best = d;
+      nearest = ai;
+    }
+  }
+  duelAi = nearest;
+  if (!nearest) return engine::TaskStatus::Failure;
+  owner->Target = nearest;
+  return engine::TaskStatus::Success;
+}
+
+engine::TaskStatus AiCheckDead::OnUpdate() {
+  AI* owner = mOwner.Get();
+  return owner && owner->IsDead() ? engine::TaskStatus::Success : engine::TaskStatus::Failure;
+}
+
+engine::TaskStatus AiCheckGameplaying::OnUpdate() {
+  return BattleState() == GameplayStateKey::Playing ? engine::TaskStatus::Success : engine::TaskStatus::Failure;
+}
+
+engine::TaskStatus AiCheckWin::OnUpdate() {
+  AI* owner = mOwner.Get();
+  if (!owner) return engine::TaskStatus::Failure;
+  GameplayStateKey s = BattleState();
+  bool won = (owner->Team == game::Team::Player && s == GameplayStateKey::Win) ||
+             (owner->Team == game::Team::Enemy && s == GameplayStateKey::Lose);
+  return won ? engine::TaskStatus::Success : engine::TaskStatus::Failure;
+}
+
+engine::TaskStatus AiIsFreezing::OnUpdate() {
+  AI* owner = mOwner.Get();
+  return owner && owner->IsFreezing() ? engine::TaskStatus::Success : engine::TaskStatus::Failure;
+}
+
+// --- actions ---
+
+void AiAttackRate::OnStart() {
+  time = 0;
+  betweenAttackDuration = engine::Random::Range(minDuration, maxDuration);
+}
+
+engine::TaskStatus AiAttackRate::OnUpdate() {
+  time += engine::Time::deltaTime();
+  return time > betweenAttackDuration ? engine::TaskStatus::Success : engine::TaskStatus::Running;
+}
+
+void AiSeek::OnStart() {
+  if (AI* owner = mOwner.Get())
+    if (NavmeshMovement* m = owner->Movement.Get()) m->StartMove();
+}
+
+engine::TaskStatus AiSeek::OnUpdate() {
+  AI* owner = mOwner.Get();
+  if (!owner) return engine::TaskStatus::Failure;
+  AI* target = owner->Target.Get();
+  if (!target || target->IsDead()) return engine::TaskStatus::Failure;
+  float distance = glm::distance(owner->Position(), target->Position());
+  engine::Vec3 destination = distance > forwardMoveDistance
+                                 ? owner->transform()->position() + owner->transform()->forward() * 10.0f
+                                 : target->Position();
+  if (NavmeshMovement* m = owner->Movement.Get()) m->MoveTo(destination);
+  return distance < owner->AttackRadius ? engine::TaskStatus::Success : engine::TaskStatus::Running;
+}
+
+void AiSeek::OnEnd() {
+  if (AI* owner = mOwner.Get())
+    if (NavmeshMovement* m = owner->Movement.Get()) m->StopMove();
+}
+
+void AiMeleAttack::OnStart() {
+  AI* owner = mOwner.Get();
+  if (!owner) return;
+  if (AiAnimation* a = owner->Animation.Get()) a->PlayAttack([this] { OnHitTarget(); }, [this] { OnAnimationEnd(); });
+  if (NavmeshMovement* m = owner->Movement.Get()) m->StopMove();
+  hitted = false;
+}
+
+void AiMeleAttack::OnHitTarget() {
+  AI* owner = mOwner.Get();
+  if (!owner) return;
+  AI* target = owner->Target.Get();
+  if (!target) return;
+  target->TakeMeleeHit(owner->damage, owner);
+  attackSounds = target->IsDead() ? &soundEndNames : &soundNames;
+  SoundManager::Instance()->PlayOneShot(PickSound(*attackSounds));
+  hitted = true;
+}
+
+void AiMeleAttack::OnAnimationEnd() {
+  if (AI* owner = mOwner.Get()) owner->Target.Reset();
+}
+
+engine::TaskStatus AiMeleAttack::OnUpdate() {
+  AI* owner = mOwner.Get();
+  if (!owner) return engine::TaskStatus::Success;
+  AI* target = owner->Target.Get();
+  if (!target) return engine::TaskStatus::Success;
+  owner->LookAt(target->Position());
+  if (target->IsDead()) return engine::TaskStatus::Success;
+  if (glm::distance(owner->Position(), target->Position()) > owner->AttackRadius && hitted) return engine::TaskStatus::Failure;
+  return engine::TaskStatus::Running;
+}
+
+void AiShoot::OnStart() {
+  AI* owner = mOwner.Get();
+  if (!owner) return;
+  if (NavmeshMovement* m = owner->Movement.Get()) m->StopMove();
+  if (AiAnimation* a = owner->Animation.Get()) a->PlayAttack([this] { OnHitTarget(); }, [this] { OnAnimationEnd(); });
+  shooted = false;
+}
+
+void AiShoot::OnHitTarget() {
+  AI* owner = mOwner.Get();
+  if (!owner || !owner->Target || !owner->bulletTemplate) return;
+  engine::GameObject* g = engine::Instantiate(*owner->bulletTemplate);
+  IBullet* bullet = g->GetComponent<IBullet>();
+  if (!bullet) {
+    engine::Destroy(g);
+    return;
+  }
+  bullet->SetDamage(owner->damage, owner->Rank);
+  bullet->Owner = owner;
+  engine::Transform* spawn = owner->BulletSpawnPoint ? owner->BulletSpawnPoint.Get() : owner->transform();
+  bullet->ShootTo(owner->Team, spawn, owner->Target.Get());
+  shooted = true;
+}
+
+void AiShoot::OnAnimationEnd() {
+  if (AI* owner = mOwner.Get()) owner->Target.Reset();
+}
+
+engine::TaskStatus AiShoot::OnUpdate() {
+  AI* owner = mOwner.Get();
+  if (!owner) return engine::TaskStatus::Success;
+  AI* target = owner->Target.Get();
+  if (!target) return engine::TaskStatus::Success;
+  owner->LookAt(target->Position());
+  return target->IsDead() ? engine::TaskStatus::Success : engine::TaskStatus::Running;
+}
+
+void AiFreeze::OnStart() {
+  if (AI* owner = mOwner.Get())
+    if (AiAnimation* a = owner->Animation.Get()) a->DisableAnimation();
+  time = 0;
+}
+
+engine::TaskStatus AiFreeze::OnUpdate() {
+  time += engine::Time::deltaTime();
+  return time > freezeDuration ? engine::TaskStatus::Success : engine::TaskStatus::Running;
+}
+
+void AiFreeze::OnEnd() {
+  AI* owner = mOwner.Get();
+  if (!owner) return;
+  if (AiAnimation* a = owner->Animation.Get()) a->ActiveAnimation();
+  owner->SetIsFreezing(false);
+}
+
+void AiIdle::OnStart() {
+  if (AI* owner = mOwner.Get())
+    if (AiAnimation* a = owner->Animation.Get()) a->PlayLocomotion();
+  time = 0;
+}
+
+engine::TaskStatus AiIdle::OnUpdate() {
+  time += engine::Time::deltaTime();
+  return time < idleDuraiton ? engine::TaskStatus::Running : engine::TaskStatus::Success;
+}
+
+void AiMoveToPosition::OnStart() {
+  if (AI* owner = mOwner.Get())
+    if (AiAnimation* a = owner->Animation.Get()) a->PlayLocomotion();
+}
+
+void AiDead::OnStart() {
+  AI* owner = mOwner.Get();
+  if (!owner) return;
+  if (AiAnimation* a = owner->Animation.Get()) a->PlayDead();
+  DisableTree();
+  if (engine::Collider* c = owner->Collider.Get()) c->SetEnabled(false);
+  if (NavmeshMovement* m = owner->Movement.Get())
+    if (engine::NavMeshAgent* agent = m->Agent()) agent->SetEnabled(false);
+  if (owner->Team == game::Team::Enemy)
+    if (FxController* fx = FxController::Instance()) fx->MakeCoin(owner->Position() + engine::Vec3{0, 1, 0});
+}
+
+void AiWin::OnStart() {
+  if (AI* owner = mOwner.Get())
+    if (AiAnimation* a = owner->Animation.Get()) a->Win();
+}
+
+}  // namespace game

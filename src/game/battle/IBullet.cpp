@@ -1,0 +1,149 @@
+#include "game/battle/IBullet.h"
+
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleEffect.h"
+#include "game/battle/Map.h"
+#include "game/battle/Unit.h"
+#include "game/foundation/Layers.h"
+#include "game/skills/SkillEffects.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+void IBullet::PlayDetached(engine::ParticleEffect* fx) {
+  if (!fx) return;
+  fx->gameObject()->SetActive(true);
+  fx->transform()->SetParent(nullptr, true);
+  fx->Play();
+}
+
+// --- Bullet ---
+
+void Bullet::OnCreate() { Rib = GetComponent<engine::Rigidbody>(); }
+
+void Bullet::ShootTo(game::Team shooterTeam, engine::Transform* spawnPoint, Unit* unit) {
+  engine::Vec3 from = spawnPoint->position();
+  ShootToByDirection(shooterTeam, from, unit->Position() - from, 20);
+}
+
+void Bullet::ShootToByDirection(game::Team shooterTeam, const engine::Vec3& spawnPosition, const engine::Vec3& direction,
+                                float speed) {
+  team = shooterTeam;
+  engine::Vec3 dir = glm::dot(direction, direction) > 1e-8f ? glm::normalize(direction) : engine::math::Forward;
+  transform()->SetPositionAndRotation(spawnPosition, engine::math::LookRotation(dir));
+  if (engine::Rigidbody* rb = Rib.Get()) rb->SetVelocity(dir * speed);
+  PlayDetached(muzzleFx.Get());
+}
+
+void Bullet::OnImpact(Unit* unit) {
+  engine::Vec3 velocity = Rib ? Rib->velocity() : engine::Vec3{0, 0, 0};
+  unit->TakeProjectileHit(this, transform()->position(), velocity);
+  ClearBullet();
+}
+
+void Bullet::ClearBullet() {
+  if (cleared) return;
+  cleared = true;
+  if (engine::ParticleEffect* fx = impactFx.Get()) {
+    fx->transform()->SetPosition(transform()->position());
+    PlayDetached(fx);
+  }
+  engine::Destroy(gameObject());
+}
+
+void Bullet::OnUpdate() {
+  age += engine::Time::deltaTime();
+  if (age > maxLifetime) ClearBullet();
+}
+
+void Bullet::OnTriggerEnter(engine::Collider* other) {
+  if (cleared || !other) return;
+  Unit* unit = other->gameObject()->GetComponent<Unit>();
+  if (unit && unit->Team != team) {
+    OnImpact(unit);
+  } else if (other->gameObject()->layer() == foundation::Layers::GROUND) {
+    ClearBullet();
+  }
+  if (IsRainSkill)
+    if (Map* map = Map::Instance())
+      if (LavaRain* rain = map->LavaRain.Get()) rain->RainShake(this);
+}
+
+// --- Missile ---
+
+void Missile::OnCreate() {
+  if (!_rb) _rb = GetComponent<engine::Rigidbody>();
+}
+
+void Missile::ShootTo(game::Team shooterTeam, engine::Transform* spawnPoint, Unit* unit) {
+  engine::Vec3 from = spawnPoint->position();
+  engine::Vec3 dir = unit->Position() - from + engine::Vec3{0, 2, 0};
+  dir = glm::dot(dir, dir) > 1e-8f ? glm::normalize(dir) : engine::math::Forward;
+  transform()->SetPositionAndRotation(from, engine::math::LookRotation(dir));
+  team = shooterTeam;
+  target = unit->transform();
+}
+
+void Missile::OnImpact(Unit* unit) {
+  engine::Vec3 velocity = _rb ? _rb->velocity() : engine::Vec3{0, 0, 0};
+  unit->TakeProjectileHit(this, transform()->position(), velocity);
+  if (engine::ParticleEffect* fx = impactFx.Get()) PlayDetached(fx);
+  gameObject()->SetActive(false);
+}
+
+void Missile::PredictMovement(float leadTimePercentage) {
+  (void)leadTimePercentage;  // a unit's velocity counts as zero: the prediction is its position
+  if (engine::Transform* t = target.Get()) _standardPrediction = t->position();
+}
+
+void Missile::AddDeviation(float leadTimePercentage) {
+  engine::Vec3 offset = transform()->right() * static_cast<float>(std::cos(engine::Time::time() * _deviationSpeed));
+  _deviatedPrediction = _standardPrediction + offset * _deviationAmount * leadTimePercentage;
+}
+
+void Missile::RotateRocket() {
+  engine::Vec3 heading = _deviatedPrediction - transform()->position();
+  if (glm::dot(heading, heading) < 1e-8f) return;
+  engine::Quat from = transform()->rotation();
+  engine::Quat to = engine::math::LookRotation(glm::normalize(heading));
+  float cosHalf = std::clamp(std::abs(glm::dot(from, to)), 0.0f, 1.0f);
+  float angle = glm::degrees(2.0f * std::acos(cosHalf));
+  float maxStep = _rotateSpeed * engine::Time::deltaTime();
+  float t = angle <= maxStep || angle < 1e-4f ? 1.0f : maxStep / angle;
+  transform()->SetRotation(glm::slerp(from, to, t));
+}
+
+void Missile::Steer() {
+  engine::Transform* t = target.Get();
+  if (!t) return;
+  if (engine::Rigidbody* rb = _rb.Get()) rb->SetVelocity(transform()->forward() * _speed);
+  float distance = glm::distance(transform()->position(), t->position() + engine::Vec3{0, 1, 0});
+  float lead = engine::math::InverseLerp(_minDistancePredict, _maxDistancePredict, distance);
+  PredictMovement(lead);
+  AddDeviation(lead);
+  RotateRocket();
+}
+
+void Missile::OnFixedUpdate() {
+  age += engine::Time::deltaTime();
+  // A missile whose target died before the hit would circle for the rest of the battle.
+  if (age > maxLifetime) {
+    gameObject()->SetActive(false);
+    return;
+  }
+  Steer();
+}
+
+void Missile::OnTriggerEnter(engine::Collider* other) {
+  if (!other) return;
+  Unit* unit = other->gameObject()->GetComponent<Unit>();
+  if (unit && unit->Team != team) OnImpact(unit);
+}
+
+}  // namespace game

@@ -1,0 +1,27 @@
+#include "game/battle/ThemeController.h"
+
+#include "engine/GameObject.h"
+#include "game/data/Profile.h"
+
+namespace game {
+
+int ThemeController::GetThemeIndex(int level) const {
+  if (maps.empty() || numberOfOneTheme <= 0) return 0;
+  int n = static_cast<int>(maps.size());
+  int index = ((level - 1) / numberOfOneTheme) % n;
+  return index < 0 ? index + n : index;
+}
+
+void ThemeController::SetTheme(int level) {
+  if (maps.empty()) return;
+  size_t index = static_cast<size_t>(GetThemeIndex(level));
+  engine::GameObject* chosen = maps[index].Get();
+  if (!chosen) return;
+  for (auto& m : maps)
+    if (engine::GameObject* g = m.Get()) g->SetActive(false);
+  chosen->SetActive(true);
+}
+
+void ThemeController::OnStart() { SetTheme(Profile::Instance()->UserData().Level); }
+
+}  // namespace game

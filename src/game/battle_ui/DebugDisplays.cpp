@@ -1,0 +1,48 @@
+#include "game/battle_ui/DebugDisplays.h"
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/World.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/Graphic.h"
+#include "game/battle/Level.h"
+#include "game/battle/Unit.h"
+
+#include <string>
+
+namespace game {
+
+void UITotalDamageHp::OnUpdate() {
+  // Only rewritten when the totals change, so the frame allocates nothing.
+  if (engine::Text* t = damageText.Get()) {
+    std::string s = std::to_string(battle::Level::totalEnemyDamage);
+    if (t->text != s) t->SetText(std::move(s));
+  }
+  if (engine::Text* t = hpText.Get()) {
+    std::string s = std::to_string(battle::Level::totalEnemyHp);
+    if (t->text != s) t->SetText(std::move(s));
+  }
+}
+
+DebugDamageAndHp* DebugDamageAndHp::MakeFollow(Unit* unit) {
+  const engine::Prefab* prefab = engine::Resources::LoadPrefab("debugDamageHp");
+  if (!prefab || !unit) {
+    engine::Log::Error("DebugDamageAndHp: the asset \"debugDamageHp\" is missing");
+    return nullptr;
+  }
+  engine::GameObject* g = engine::Instantiate(*prefab, unit->transform());
+  DebugDamageAndHp* label = g->GetComponent<DebugDamageAndHp>();
+  if (label) label->Init(unit);
+  g->transform()->SetLocalPosition({0, 0, 0});
+  return label;
+}
+
+void DebugDamageAndHp::Init(Unit* unit) {
+  if (!unit) return;
+  transform()->SetPosition(unit->transform()->position());
+  if (engine::TextMesh* t = damageText.Get()) t->text = std::to_string(unit->damage);
+  if (engine::TextMesh* t = hpText.Get()) t->text = std::to_string(unit->health);
+}
+
+}  // namespace game

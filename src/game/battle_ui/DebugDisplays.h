@@ -1,0 +1,32 @@
+#pragma once
+// Debug displays: the level's total enemy damage and health (UI texts, every frame), and a label over
+// one unit with its damage and health (3D texts, set once).
+#include "engine/Component.h"
+#include "engine/Object.h"
+
+namespace engine {
+class Text;
+class TextMesh;
+}  // namespace engine
+
+namespace game {
+
+class Unit;
+
+class UITotalDamageHp : public engine::Behaviour {
+ public:
+  engine::Handle<engine::Text> damageText;
+  engine::Handle<engine::Text> hpText;
+  void OnUpdate() override;
+};
+
+class DebugDamageAndHp : public engine::Behaviour {
+ public:
+  engine::Handle<engine::TextMesh> damageText;
+  engine::Handle<engine::TextMesh> hpText;
+  // Puts a "debugDamageHp" label on the unit; nullptr when the asset is missing.
+  static DebugDamageAndHp* MakeFollow(Unit* unit);
+  void Init(Unit* unit);
+};
+
+}  // namespace game

@@ -1,0 +1,452 @@
+#include "game/content/BattleScene.h"
+
+#include "engine/RectTransform.h"
+#include "engine/Resources.h"
+#include "engine/SceneManager.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/effects/DamageNumbers.h"
+#include "engine/navigation/NavMeshSource.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "game/battle/BattleCameraManager.h"
+#include "game/battle/BattleSwipeView.h"
+#include "game/battle/Cage.h"
+#include "game/battle/FogSetting.h"
+#include "game/battle/FxController.h"
+#include "game/battle/Gameplay.h"
+#include "game/battle/GameplayStates.h"
+#include "game/battle/LookAtCamera3D.h"
+#include "game/battle/Map.h"
+#include "game/battle/PlacePattern.h"
+#include "game/battle/Slot.h"
+#include "game/battle/SlotManager.h"
+#include "game/battle/TextDamageManager.h"
+#include "game/battle/ThemeController.h"
+#include "game/battle/UnitManager.h"
+#include "game/battle_ui/DebugDisplays.h"
+#include "game/battle_ui/GameplayUI.h"
+#include "game/battle_ui/UIBattleHeroItem.h"
+#include "game/battle_ui/UiVsPower.h"
+#include "game/battle_ui/VsHealthBarUI.h"
+#include "game/content/BattleUnits.h"
+#include "game/content/EnemyPrefabs.h"
+#include "game/foundation/Layers.h"
+#include "game/rewards/LosePopup.h"
+#include "game/rewards/WinPopup.h"
+#include "game/skills/SkillEffects.h"
+#include "game/skills/SkillPopup.h"
+
+#include <array>
+#include <string>
+
+namespace content {
+namespace {
+using engine::Color;
+using engine::GameObject;
+using engine::Transform;
+using engine::Vec2;
+using engine::Vec3;
+
+constexpr int kUiLayer = foundation::Layers::UI;
+constexpr float kHeroRowZ = -5;
+constexpr float kEnemyRowZ = 5;
+
+GameObject* Obj(const char* name, Transform* parent, Vec3 position = {0, 0, 0}) {
+  GameObject* g = GameObject::Create(name, parent);
+  g->transform()->SetLocalPosition(position);
+  return g;
+}
+
+engine::MeshPtr BoxMesh(const Vec3& size, const Color& color, const char* name) {
+  engine::MeshBuilder b;
+  b.SetColor(color);
+  b.Box(size);
+  return b.Build(name);
+}
+
+GameObject* UiBox(const char* name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size, Color color, float radius = 0) {
+  GameObject* g = GameObject::CreateUI(name, parent);
+  g->SetLayer(kUiLayer);
+  g->rectTransform()->Place(anchor, pos, size);
+  auto* img = g->AddComponent<engine::Image>();
+  img->color = color;
+  img->cornerRadius = radius;
+  return g;
+}
+
+engine::Text* UiText(const char* name, Transform* parent, const std::string& s, float size) {
+  GameObject* g = GameObject::CreateUI(name, parent);
+  g->SetLayer(kUiLayer);
+  g->rectTransform()->Stretch();
+  auto* t = g->AddComponent<engine::Text>();
+  t->text = s;
+  t->fontSize = size;
+  t->bold = true;
+  t->outlineColor = {0, 0, 0, 0.55f};
+  return t;
+}
+
+engine::Button* UiButton(const char* name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size, Color color, const char* label) {
+  GameObject* g = UiBox(name, parent, anchor, pos, size, color, 40);
+  UiText("label", g->transform(), label, 52);
+  return g->AddComponent<engine::Button>();
+}
+
+engine::TextMesh* Label3D(const char* name, Transform* parent, Vec3 position, const std::string& text, float size) {
+  GameObject* g = Obj(name, parent, position);
+  auto* t = g->AddComponent<engine::TextMesh>();
+  t->text = text;
+  t->fontSize = size;
+  return t;
+}
+
+engine::ParticleEffect* Effect(const char* name, Transform* parent, Color color, int burst) {
+  GameObject* g = Obj(name, parent);
+  auto* p = g->AddComponent<engine::ParticleEffect>();
+  p->settings.burst = burst;
+  p->settings.rate = 0;
+  p->settings.duration = 0.5f;
+  p->settings.startColor = color;
+  return p;
+}
+
+engine::VirtualCamera* Shot(const char* name, Transform* parent, game::CameraBattleType type, Vec3 position, Vec3 euler, float fov,
+                            int priority) {
+  GameObject* g = Obj(name, parent, position);
+  g->transform()->SetEulerAngles(euler);
+  auto* vc = g->AddComponent<engine::VirtualCamera>();
+  vc->fieldOfView = fov;
+  vc->priority = priority;
+  g->AddComponent<game::BattleCamera>()->type = type;
+  return vc;
+}
+
+void AddPoints(game::PlacePattern* pattern, float z, int count, float spacing) {
+  for (int i = 0; i < count; ++i) {
+    float x = (static_cast<float>(i) - static_cast<float>(count - 1) / 2) * spacing;
+    GameObject* p = Obj(("point" + std::to_string(i)).c_str(), pattern->transform(), {x, 0, z});
+    pattern->points.emplace_back(p->transform());
+  }
+}
+
+void BuildHeroCardPrefab(GameObject& root) {
+  root.SetLayer(kUiLayer);
+  root.rectTransform()->Place({0.5f, 0.5f}, {0, 0}, {220, 280});
+  auto* bg = root.AddComponent<engine::Image>();
+  bg->color = Color::FromHex(0x2c3e50);
+  bg->cornerRadius = 24;
+  root.AddComponent<engine::Button>();
+  root.AddComponent<engine::CanvasGroup>();
+  GameObject* holder = GameObject::CreateUI("holder", root.transform());
+  holder->rectTransform()->Place({0.5f, 0.6f}, {0, 0}, {160, 160});
+  holder->transform()->SetLocalScale({0.7f, 0.7f, 0.7f});
+  engine::Text* power = UiText("powerText", root.transform(), "0", 40);
+  power->rectTransform()->Place({0.5f, 0}, {0, 30}, {200, 50});
+  GameObject* numberText = GameObject::CreateUI("numberText", root.transform());
+  auto* number = numberText->AddComponent<engine::Text>();
+  GameObject* newIcon = UiBox("newIcon", root.transform(), {1, 1}, {-30, -30}, {50, 50}, Color::FromHex(0xff5252), 25);
+  auto* card = root.AddComponent<game::UIBattleHeroItem>();
+  card->holder = holder->transform();
+  card->powerText = power;
+  card->numberText = number;
+  card->newIcon = newIcon;
+  card->bgImage = bg;
+}
+
+void BuildCagePrefab(GameObject& root) {
+  GameObject* holder = Obj("holder", root.transform(), {0, 0.2f, 0});
+  auto* cage = root.AddComponent<game::Cage>();
+  cage->holder = holder->transform();
+  static const engine::MeshPtr bar = BoxMesh({0.12f, 2.2f, 0.12f}, Color::FromHex(0x8d6e63), "cageBar");
+  const std::array<Vec3, 4> corners = {Vec3{-0.8f, 1.1f, -0.8f}, Vec3{0.8f, 1.1f, -0.8f}, Vec3{-0.8f, 1.1f, 0.8f}, Vec3{0.8f, 1.1f, 0.8f}};
+  for (const Vec3& c : corners) {
+    GameObject* rib = Obj("rib", root.transform(), c);
+    rib->AddComponent<engine::MeshRenderer>()->mesh = bar;
+    auto* rb = rib->AddComponent<engine::Rigidbody>();
+    rb->SetIsKinematic(true);
+    rib->AddComponent<engine::BoxCollider>()->SetSize({0.12f, 2.2f, 0.12f});
+    cage->ribs.emplace_back(rb);
+  }
+  GameObject* help = Obj("emojiHelp", root.transform(), {0, 2.8f, 0});
+  help->AddComponent<engine::TextMesh>()->text = "HELP!";
+  help->AddComponent<game::LookAtCamera3D>();
+  GameObject* levelUnlock = Obj("levelUnlock", root.transform(), {0, 2.8f, 0});
+  cage->unlockLevelText = Label3D("unlockLevelText", levelUnlock->transform(), {0, 0, 0}, "lv.", 0.5f);
+  cage->emojiHelp = help;
+  cage->levelUnlock = levelUnlock;
+}
+
+void RegisterPrefabs() {
+  RegisterProjectilePrefabs();
+  RegisterBattleHeroPrefabs();
+  RegisterEnemyPrefabs();
+  engine::Resources::RegisterPrefab("Cage", BuildCagePrefab);
+  engine::Resources::RegisterPrefab("BattleUI/UIBattleHeroItem", BuildHeroCardPrefab, true);
+  engine::Resources::RegisterPrefab("debugDamageHp", [](GameObject& root) {
+    auto* label = root.AddComponent<game::DebugDamageAndHp>();
+    label->damageText = Label3D("damageText", root.transform(), {0, 2.9f, 0}, "", 0.3f);
+    label->hpText = Label3D("hpText", root.transform(), {0, 2.6f, 0}, "", 0.3f);
+  });
+  engine::Resources::RegisterPrefab("Fx/Coin", [](GameObject& root) {
+    auto* p = root.AddComponent<engine::ParticleEffect>();
+    p->settings.burst = 8;
+    p->settings.rate = 0;
+    p->settings.startColor = Color::FromHex(0xffd54f);
+  });
+  engine::Resources::RegisterPrefab("Fx/Health", [](GameObject& root) {
+    auto* p = root.AddComponent<engine::ParticleEffect>();
+    p->settings.burst = 12;
+    p->settings.rate = 0;
+    p->settings.startColor = Color::FromHex(0x69f0ae);
+  });
+}
+
+void BuildSlots(game::SlotManager* manager, game::PlacePattern* pattern) {
+  const std::array<int, 5> levels = {1, 1, 3, 5, 8};
+  static const engine::MeshPtr pad = BoxMesh({1.6f, 0.05f, 1.6f}, Color::FromHex(0x4fc3f7), "slotPad");
+  static const engine::MeshPtr lockPad = BoxMesh({1.6f, 0.05f, 1.6f}, Color::FromHex(0x546e7a), "slotLocked");
+  for (size_t i = 0; i < levels.size(); ++i) {
+    float x = (static_cast<float>(i) - 2.0f) * 2.0f;
+    GameObject* g = Obj(("slot" + std::to_string(i)).c_str(), manager->transform(), {x, 0.03f, kHeroRowZ});
+    auto* box = g->AddComponent<engine::BoxCollider>();
+    box->SetSize({1.6f, 0.1f, 1.6f});
+    box->SetIsTrigger(true);
+    GameObject* lockGroup = Obj("lockGroup", g->transform());
+    lockGroup->AddComponent<engine::MeshRenderer>()->mesh = lockPad;
+    GameObject* unlockGroup = Obj("unlockGroup", g->transform());
+    unlockGroup->AddComponent<engine::MeshRenderer>()->mesh = pad;
+    auto* slot = g->AddComponent<game::Slot>();
+    slot->AlawaysUnlock = i < 2;
+    slot->LevelForUnlock = levels[i];
+    slot->lockGroup = lockGroup;
+    slot->unlockGroup = unlockGroup;
+    slot->levelLockText = Label3D("levelLockText", lockGroup->transform(), {0, 0.6f, 0}, "", 0.4f);
+    GameObject* ads = Obj("adsIcon", g->transform(), {0, 1.2f, 0});
+    ads->AddComponent<engine::TextMesh>()->text = "AD";
+    slot->adsIcon = ads;
+    slot->unlockFx = Effect("unlockFx", g->transform(), Color::FromHex(0xfff176), 16);
+    slot->placeFx = Effect("placeFx", g->transform(), Color::FromHex(0x81d4fa), 10);
+    manager->slots.emplace_back(slot);
+    if (pattern) pattern->points.emplace_back(g->transform());
+  }
+}
+}  // namespace
+
+void BuildBattleScene(const BattleSceneOptions& options) {
+  engine::Physics::SetLayerCollision(foundation::Layers::BULLET, foundation::Layers::BULLET, false);
+
+  // Camera and light.
+  GameObject* cam = Obj("Main Camera", nullptr, {0, 14, -17});
+  cam->SetTag("MainCamera");
+  cam->transform()->LookAt({0, 0, 1});
+  cam->AddComponent<engine::Camera>()->fieldOfView = 50;
+  cam->AddComponent<engine::CameraBrain>();
+  GameObject* light = Obj("Directional Light", nullptr, {0, 10, 0});
+  light->transform()->SetEulerAngles({50, -30, 0});
+  light->AddComponent<engine::Light>();
+  light->AddComponent<engine::RenderSettings>();
+
+  // Ground: walkable, and the floor projectiles vanish on.
+  GameObject* ground = Obj("Ground", nullptr);
+  ground->SetLayer(foundation::Layers::GROUND);
+  ground->AddComponent<engine::PlaneCollider>();
+  engine::NavMeshSource::AddGround(ground, engine::NavMeshSource::Shape::Plane, {options.fieldSize, 0, options.fieldSize});
+
+  // Map with its themes.
+  GameObject* mapObject = Obj("Map", nullptr);
+  auto* map = mapObject->AddComponent<game::Map>();
+  GameObject* themes = Obj("ThemeController", mapObject->transform());
+  auto* theme = themes->AddComponent<game::ThemeController>();
+  const std::array<Color, 3> themeColors = {Color::FromHex(0xe0c68c), Color::FromHex(0x9ccc65), Color::FromHex(0x90a4ae)};
+  for (size_t i = 0; i < themeColors.size(); ++i) {
+    GameObject* t = Obj(("map" + std::to_string(i)).c_str(), themes->transform(), {0, -0.05f, 0});
+    engine::MeshBuilder b;
+    b.SetColor(themeColors[i]);
+    b.Box({options.fieldSize, 0.1f, options.fieldSize});
+    t->AddComponent<engine::MeshRenderer>()->mesh = b.Build("theme" + std::to_string(i));
+    t->SetActive(i == 0);
+    theme->maps.emplace_back(t);
+  }
+  Obj("FogSetting", mapObject->transform())->AddComponent<game::FogSetting>();
+  GameObject* enemyPatternObject = Obj("enemyPlacePattern", mapObject->transform());
+  auto* enemyPattern = enemyPatternObject->AddComponent<game::PlacePattern>();
+  AddPoints(enemyPattern, kEnemyRowZ, 6, 2.0f);
+  map->enemyPlacePattern = enemyPattern;
+  GameObject* playerPatternObject = Obj("playerPlacePattern", mapObject->transform());
+  auto* playerPattern = playerPatternObject->AddComponent<game::PlacePattern>();
+  map->playerPlacePattern = playerPattern;
+  GameObject* enemySum = Obj("enemySumPower", mapObject->transform(), {0, 3.5f, kEnemyRowZ + 1});
+  Label3D("text", enemySum->transform(), {0, 0, 0}, "0", 0.8f);
+  GameObject* playerSum = Obj("playerSumPower", mapObject->transform(), {0, 3.0f, kHeroRowZ - 1});
+  Label3D("text", playerSum->transform(), {0, 0, 0}, "0", 0.8f);
+  map->enemySumPower = enemySum;
+  map->playerSumPower = playerSum;
+  map->cagePoint = Obj("cagePoint", mapObject->transform(), {8, 0, kEnemyRowZ + 2})->transform();
+  map->LavaRain = Obj("LavaRain", mapObject->transform(), {0, 12, kEnemyRowZ})->AddComponent<game::LavaRain>();
+  map->Octopus = Obj("Octopus", mapObject->transform(), {0, 0, kEnemyRowZ + 4})->AddComponent<game::Octopus>();
+
+  // Managers.
+  Obj("UnitManager", nullptr)->AddComponent<game::UnitManager>();
+  GameObject* fxObject = Obj("FxController", nullptr);
+  auto* fx = fxObject->AddComponent<game::FxController>();
+  fx->coinFx = engine::Resources::LoadPrefab("Fx/Coin");
+  fx->healthFx = engine::Resources::LoadPrefab("Fx/Health");
+  GameObject* textObject = Obj("TextDamageManager", nullptr);
+  auto* text = textObject->AddComponent<game::TextDamageManager>();
+  text->damageMeshText = Obj("damageMeshText", textObject->transform())->AddComponent<engine::DamageNumbers>();
+  text->regenMeshText = Obj("regenMeshText", textObject->transform())->AddComponent<engine::DamageNumbers>();
+
+  // Camera shots.
+  GameObject* shots = Obj("BattleCameraManager", nullptr);
+  engine::VirtualCamera* playerView = Shot("playerViewCamera", shots->transform(), game::CameraBattleType::BattleFarView,
+                                           {0, 12, -16}, {35, 0, 0}, 50, 10);
+  engine::VirtualCamera* battleView = Shot("battleCamera", shots->transform(), game::CameraBattleType::Battle, {0, 15, -15},
+                                           {45, 0, 0}, 55, 20);
+  engine::VirtualCamera* rescueView = Shot("recuseCamera", shots->transform(), game::CameraBattleType::CollectPet, {8, 5, 0},
+                                           {20, 0, 0}, 40, 30);
+  shots->AddComponent<game::BattleCameraManager>();
+  battleView->gameObject()->AddComponent<game::BattleSwipeView>();
+
+  // Slots (their positions are the heroes' place pattern).
+  GameObject* slotObject = Obj("SlotManager", nullptr);
+  auto* slots = slotObject->AddComponent<game::SlotManager>();
+  BuildSlots(slots, playerPattern);
+
+  // Preparation screen and HUD.
+  GameObject* canvas = GameObject::CreateUI("Canvas");
+  canvas->SetLayer(kUiLayer);
+  canvas->AddComponent<engine::CanvasScaler>();
+  canvas->AddComponent<engine::Canvas>();
+  Transform* root = canvas->transform();
+  GameObject* uiObject = GameObject::CreateUI("GameplayUI", root);
+  uiObject->rectTransform()->Stretch();
+  GameObject* levelBox = UiBox("levelPanel", uiObject->transform(), {0.5f, 1}, {0, -90}, {300, 90}, Color::FromHex(0x1d3557), 30);
+  engine::Text* textLevel = UiText("textLevel", levelBox->transform(), "1", 52);
+
+  GameObject* heroUIGroup = GameObject::CreateUI("heroUIGroup", uiObject->transform());
+  heroUIGroup->rectTransform()->Stretch();
+  GameObject* selectGroup = UiBox("UiSelectHeroGroup", heroUIGroup->transform(), {0.5f, 0}, {0, 220}, {1040, 340}, Color{0, 0, 0, 0.35f}, 30);
+  auto* selectCanvasGroup = selectGroup->AddComponent<engine::CanvasGroup>();
+  GameObject* holder = GameObject::CreateUI("uiHeroHolder", selectGroup->transform());
+  holder->rectTransform()->Stretch(20, 20, 20, 20);
+  GameObject* tpl = engine::Instantiate(*engine::Resources::LoadPrefab("BattleUI/UIBattleHeroItem"), holder->transform());
+  tpl->SetName("UIBattleHeroItem");
+  tpl->SetActive(false);
+  engine::Text* counter = UiText("characterSelectText", heroUIGroup->transform(), "0/0", 48);
+  counter->rectTransform()->Place({0.5f, 0}, {0, 430}, {400, 60});
+  engine::Button* fight = UiButton("fightButton", heroUIGroup->transform(), {0.5f, 0}, {0, 160}, {520, 150},
+                                   Color::FromHex(0xf7b733), "FIGHT");
+  engine::Button* repick = UiButton("repickButton", heroUIGroup->transform(), {0, 0}, {180, 160}, {260, 120},
+                                    Color::FromHex(0x5c7cfa), "REPICK");
+  engine::Button* back = UiButton("backButton", heroUIGroup->transform(), {0, 1}, {110, -90}, {140, 100},
+                                  Color::FromHex(0x495057), "<");
+  back->gameObject()->AddComponent<engine::CanvasGroup>();
+
+  GameObject* vsPower = UiBox("uiVsPower", uiObject->transform(), {0.5f, 1}, {0, -220}, {700, 100}, Color{0, 0, 0, 0.4f}, 30);
+  auto* power = vsPower->AddComponent<game::UiVsPower>();
+  power->playerPowerText = UiText("playerPowerText", vsPower->transform(), "0", 44);
+  power->playerPowerText->rectTransform()->Place({0.25f, 0.5f}, {0, 0}, {300, 80});
+  power->enemyPowerText = UiText("enemyPowerText", vsPower->transform(), "0", 44);
+  power->enemyPowerText->rectTransform()->Place({0.75f, 0.5f}, {0, 0}, {300, 80});
+
+  GameObject* bars = GameObject::CreateUI("VsHealthBarUI", uiObject->transform());
+  bars->rectTransform()->Stretch();
+  bars->AddComponent<engine::CanvasGroup>();
+  GameObject* playerPanel = UiBox("PlayerRecttransform", bars->transform(), {0, 1}, {270, -300}, {480, 60}, Color{0, 0, 0, 0.5f}, 20);
+  GameObject* enemyPanel = UiBox("EnemyRecttransform", bars->transform(), {1, 1}, {-270, -300}, {480, 60}, Color{0, 0, 0, 0.5f}, 20);
+  GameObject* hidePlayer = GameObject::CreateUI("hidePlayerRecttransform", bars->transform());
+  hidePlayer->rectTransform()->Place({0, 1}, {-300, -300}, {480, 60});
+  GameObject* hideEnemy = GameObject::CreateUI("hideEnemyRecttransform", bars->transform());
+  hideEnemy->rectTransform()->Place({1, 1}, {300, -300}, {480, 60});
+  auto fillBar = [](const char* name, Transform* parent, Color color) {
+    GameObject* g = UiBox(name, parent, {0.5f, 0.5f}, {0, 0}, {460, 44}, color, 16);
+    auto* img = g->GetComponent<engine::Image>();
+    img->type = engine::ImageType::Filled;
+    img->fillMethod = engine::FillMethod::Horizontal;
+    return img;
+  };
+  auto* hud = bars->AddComponent<game::VsHealthBarUI>();
+  hud->playerHealthYellow = fillBar("playerHealthYellow", playerPanel->transform(), Color::FromHex(0xffd43b));
+  hud->playerHealthBar = fillBar("playerHealthBar", playerPanel->transform(), Color::FromHex(0x40c057));
+  hud->enemyHealthYellow = fillBar("enemyHealthYellow", enemyPanel->transform(), Color::FromHex(0xffd43b));
+  hud->enemyHealthBar = fillBar("enemyHealthBar", enemyPanel->transform(), Color::FromHex(0xfa5252));
+  hud->PlayerRecttransform = playerPanel->rectTransform();
+  hud->EnemyRecttransform = enemyPanel->rectTransform();
+  hud->hidePlayerRecttransform = hidePlayer->rectTransform();
+  hud->hideEnemyRecttransform = hideEnemy->rectTransform();
+
+  GameObject* debugTotals = GameObject::CreateUI("UITotalDamageHp", uiObject->transform());
+  debugTotals->rectTransform()->Place({1, 1}, {-120, -60}, {220, 80});
+  auto* totals = debugTotals->AddComponent<game::UITotalDamageHp>();
+  totals->damageText = UiText("damageText", debugTotals->transform(), "0", 24);
+  totals->damageText->rectTransform()->Place({0.5f, 1}, {0, -20}, {220, 36});
+  totals->hpText = UiText("hpText", debugTotals->transform(), "0", 24);
+  totals->hpText->rectTransform()->Place({0.5f, 0}, {0, 20}, {220, 36});
+
+  GameObject* skillPopup = UiBox("SkillPopup", uiObject->transform(), {0.5f, 0.5f}, {0, 0}, {900, 600}, Color{0, 0, 0, 0.6f}, 40);
+  skillPopup->SetActive(false);
+  GameObject* winPopup = UiBox("WinPopup", uiObject->transform(), {0.5f, 0.5f}, {0, 0}, {900, 900}, Color::FromHex(0x2b8a3e), 40);
+  UiText("title", winPopup->transform(), "VICTORY", 90);
+  auto* win = winPopup->AddComponent<game::WinPopup>();
+  winPopup->SetActive(false);
+  GameObject* losePopup = UiBox("LosePopup", uiObject->transform(), {0.5f, 0.5f}, {0, 0}, {900, 900}, Color::FromHex(0xc92a2a), 40);
+  UiText("title", losePopup->transform(), "DEFEAT", 90);
+  auto* lose = losePopup->AddComponent<game::LosePopup>();
+  losePopup->SetActive(false);
+
+  auto* ui = uiObject->AddComponent<game::GameplayUI>();
+  ui->uiHeroHolder = holder->transform();
+  ui->uiHeroItemTemplate = tpl->GetComponent<game::UIBattleHeroItem>();
+  ui->characterSelectText = counter;
+  ui->repickButton = repick;
+  ui->fightButton = fight;
+  ui->backButton = back;
+  ui->playerLayer = foundation::Layers::PLAYER_MASK;
+  ui->slotManager = slots;
+  ui->uiVsPower = power;
+  ui->SkillPopup = skillPopup->AddComponent<game::SkillPopup>();
+  ui->WinPopup = win;
+  ui->LosePopup = lose;
+  ui->UiSelectHeroGroup = selectCanvasGroup;
+  ui->VsHealthBarUI = hud;
+
+  // The state machine last: it sets the battle up when created, with everything above in place.
+  GameObject* gameplayObject = Obj("Gameplay", nullptr);
+  auto* gameplay = gameplayObject->AddComponent<game::Gameplay>();
+  gameplay->textLevel = textLevel;
+  gameplay->SlotManager = slots;
+  auto* menu = Obj("GameplayMenu", gameplayObject->transform())->AddComponent<game::GameplayMenu>();
+  menu->playerViewCamera = playerView->gameObject();
+  menu->battleCamera = battleView->gameObject();
+  menu->recuseCamera = rescueView->gameObject();
+  menu->heroUIGroup = heroUIGroup;
+  auto* playing = Obj("GameplayPlaying", gameplayObject->transform())->AddComponent<game::GameplayPlaying>();
+  playing->battleCamera = battleView->gameObject();
+  auto* winState = Obj("GameplayWin", gameplayObject->transform())->AddComponent<game::GameplayWin>();
+  winState->battleCamera = battleView;
+  winState->battleLookPoint = Obj("battleLookPoint", nullptr)->transform();
+  Obj("GameplayLose", gameplayObject->transform())->AddComponent<game::GameplayLose>();
+  for (auto* state : {static_cast<engine::Behaviour*>(menu), static_cast<engine::Behaviour*>(playing),
+                      static_cast<engine::Behaviour*>(winState)})
+    state->SetEnabled(false);
+  gameplayObject->transform()->Find("GameplayLose")->GetComponent<game::GameplayLose>()->SetEnabled(false);
+}
+
+void RegisterBattleContent() {
+  RegisterPrefabs();
+  engine::SceneManager::Get().Register("FightingGame", 2, [] { BuildBattleScene(); });
+}
+
+}  // namespace content

@@ -1,0 +1,37 @@
+#pragma once
+// Plays one-shot sound effects by name ("Sounds/<name>"), caching the clips it found, silent while the
+// player's sound switch is off. Its own singleton: the first copy survives scene loads.
+#include "engine/Component.h"
+#include "engine/Object.h"
+
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace engine {
+class AudioSource;
+}
+
+namespace game {
+
+class SoundManager : public engine::Behaviour {
+ public:
+  static SoundManager* Instance();
+  void PlayOneShot(std::string_view soundName);
+  // The clip to play, or nullptr when "Sounds/<name>" does not exist (warns every time; not cached).
+  const std::string* GetClip(std::string_view soundName);
+
+  // How many one-shots were played and the last one (the headless tools and tests read these).
+  static inline int playedCount = 0;
+  static inline std::string lastPlayed;
+
+  void OnCreate() override;
+  void OnDestroy() override;
+
+ private:
+  static inline engine::Handle<SoundManager> instance;
+  std::map<std::string, std::string, std::less<>> clipDic;
+  engine::Handle<engine::AudioSource> oneshotAudioSouce;
+};
+
+}  // namespace game
