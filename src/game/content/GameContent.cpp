@@ -1,5 +1,6 @@
 #include "game/content/GameContent.h"
 
+#include "game/content/BattleScene.h"
 #include "game/content/HeroModels.h"
 #include "game/foundation/FoundationPrefabs.h"
 
@@ -7,5 +8,6 @@ namespace content {
 void RegisterGameContent() {
   foundation::RegisterFoundationPrefabs();
   RegisterHeroPrefabs();
+  RegisterBattleContent();
 }
 }  // namespace content
