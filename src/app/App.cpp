@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "app/BattleCommand.h"
 #include "app/Options.h"
 #include "app/PrefsCommand.h"
 #include "app/ProfileCommand.h"
@@ -144,6 +145,7 @@ int Main(int argc, char** argv) {
     std::vector<std::string> rest(args.begin() + 1, args.end());
     if (args[0] == "prefs") return RunPrefsCommand(rest);
     if (args[0] == "profile") return RunProfileCommand(rest);
+    if (args[0] == "battle") return RunBattleCommand(rest);
   }
   for (auto& a : args) {
     if (a == "--help" || a == "-h") {
