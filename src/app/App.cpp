@@ -23,7 +23,10 @@ namespace {
 constexpr const char* kUsage =
     "usage: tidemerge [options]                 play the game in a window\n"
     "       tidemerge --headless [options]      run without a window\n"
-    "       tidemerge prefs ...                 inspect and edit the key-value store\n"
+    "       tidemerge prefs ...                 inspect and edit the key-value store (prefs --help)\n"
+    "       tidemerge profile ...               show, export or import the player's record (profile --help)\n"
+    "       tidemerge battle [--level L] [--heroes N] [--seed S] [--data-dir D]\n"
+    "                                           play one battle headless and print its result as JSON\n"
     "\n"
     "options:\n"
     "  --headless          no window, no sound; fixed 1/60 s frames\n"
