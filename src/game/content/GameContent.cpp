@@ -2,12 +2,14 @@
 
 #include "game/content/BattleScene.h"
 #include "game/content/HeroModels.h"
+#include "game/content/MergeScene.h"
 #include "game/foundation/FoundationPrefabs.h"
 
 namespace content {
 void RegisterGameContent() {
   foundation::RegisterFoundationPrefabs();
   RegisterHeroPrefabs();
+  RegisterMergeScene();
   RegisterBattleContent();
 }
 }  // namespace content

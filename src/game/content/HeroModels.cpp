@@ -6,6 +6,8 @@
 #include "game/data/DataManager.h"
 #include "game/foundation/Layers.h"
 #include "game/merge/HeroBase.h"
+#include "game/merge/MergeItem.h"
+#include "game/merge/WhiteBlackComponent.h"
 #include "engine/effects/HighlightEffect.h"
 
 #include <map>
@@ -369,16 +371,28 @@ void RegisterHeroPrefabs() {
     engine::Resources::RegisterPrefab(std::string("MergeItems/") + game::ToString(a), [a](GameObject& root) {
       root.SetLayer(foundation::Layers::MERGE_ITEM);
       BuildAnimalModel(root, a);
+      root.AddComponent<engine::HighlightEffect>();
+      root.AddComponent<game::MergeAnimalItem>()->type = a;
+      // The grey look of an empty card: copies of the animal's own meshes.
+      auto* greys = root.AddComponent<game::WhiteBlackComponent>();
+      std::vector<engine::MeshRenderer*> skins;
+      root.GetComponentsInChildren<engine::MeshRenderer>(skins, true);
+      for (engine::MeshRenderer* skin : skins)
+        if (skin->mesh && skin->gameObject() != &root) greys->colorSkins.emplace_back(skin);
     });
   }
   engine::Resources::RegisterPrefab("HeroUIItems/BaseHero", [](GameObject& root) {
     root.AddComponent<game::Hero>();
     BuildBaseHeroModel(root);
+    root.AddComponent<engine::HighlightEffect>();
+    root.AddComponent<game::MergeHeroItem>();
   });
   for (const std::string& name : DedicatedHeroModels()) {
     engine::Resources::RegisterPrefab("HeroUIItems/" + name, [name](GameObject& root) {
       root.AddComponent<game::Hero>();
       BuildDedicatedHeroModel(root, name);
+      root.AddComponent<engine::HighlightEffect>();
+      root.AddComponent<game::MergeHeroItem>();
     });
   }
   // The battle's own unit prefabs replace these when the battle content registers; until then a hero

@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/World.h"
+#include "engine/World.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/content/HeroModels.h"
 #include "game/data/DataManager.h"
