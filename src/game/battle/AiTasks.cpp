@@ -4,6 +4,7 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -145,9 +146,14 @@ engine::TaskStatus AiSeek::OnUpdate() {
   AI* target = owner->Target.Get();
   if (!target || target->IsDead()) return engine::TaskStatus::Failure;
   float distance = glm::distance(owner->Position(), target->Position());
-  engine::Vec3 destination = distance > forwardMoveDistance
-                                 ? owner->transform()->position() + owner->transform()->forward() * 10.0f
-                                 : target->Position();
+  engine::Vec3 destination = target->Position();
+  if (distance > forwardMoveDistance) {
+    // Far away: march straight ahead. A unit whose way ahead leaves the field (it would stand at the
+    // edge for the rest of the battle) heads for its target instead.
+    engine::Vec3 ahead = owner->transform()->position() + owner->transform()->forward() * 10.0f;
+    engine::NavMeshHit hit;
+    if (engine::NavMesh::SamplePosition(ahead, 0.5f, hit)) destination = ahead;
+  }
   if (NavmeshMovement* m = owner->Movement.Get()) m->MoveTo(destination);
   return distance < owner->AttackRadius ? engine::TaskStatus::Success : engine::TaskStatus::Running;
 }

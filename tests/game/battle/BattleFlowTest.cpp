@@ -1,0 +1,125 @@
+// End to end through the real battle scene: waves, the fight, its end states and the replay of a
+// lost wave.
+#include "BattleFixture.h"
+
+#include "engine/Json.h"
+#include "engine/PlayerPrefs.h"
+#include "game/analytics/Analytic.h"
+#include "game/battle/Level.h"
+#include "game/battle/Unit.h"
+#include "game/data/LevelTypes.h"
+#include "game/rewards/LosePopup.h"
+#include "game/rewards/WinPopup.h"
+
+namespace battletest {
+namespace {
+
+using game::GameplayStateKey;
+
+std::vector<game::EnemyData> SavedWave() {
+  return game::WaveFromJson(engine::Json::parse(engine::PlayerPrefs::GetString(game::Gameplay::EnimiesOldLevelKey, "[]")));
+}
+
+bool Queued(const std::string& name) {
+  for (auto& e : game::Analytic::Instance()->eventDatas)
+    if (e.EventName == name) return true;
+  return false;
+}
+
+TEST_F(BattleTest, NewPlayersFirstCommonHeroWinsLevelOne) {
+  game::Profile::Instance()->AddHero(game::HeroCreator::CreateHeroData(game::AnimalType::Crab, game::AnimalType::Squid,
+                                                                       game::AnimalType::Whale));
+  OpenBattle();
+  EXPECT_EQ(Data().PlayNumber, 1);
+  ASSERT_EQ(Battle().Level()->enemies.size(), 1u);
+  EXPECT_EQ(Battle().Level()->enemies[0].Size, game::EnemySize::Big);
+  EXPECT_EQ(SavedWave(), Battle().Level()->enemies);
+  EXPECT_TRUE(Queued("level_start1"));
+
+  TapCard(0);
+  EXPECT_EQ(Units().playerUnits.size(), 1u);
+  PressFight();
+  ASSERT_TRUE(RunUntilDecided());
+  EXPECT_EQ(Battle().CurrentState(), GameplayStateKey::Win);
+  EXPECT_FALSE(game::Gameplay::IsLastLeveLost());
+  EXPECT_TRUE(Queued("level_win1"));
+  EXPECT_TRUE(Queued("battle_start"));
+
+  // The victory popup shows 5 s after the victory, the defeat popup never.
+  game::WinPopup* win = UI().WinPopup.Get();
+  Frames(60 * 4);
+  EXPECT_FALSE(win->gameObject()->activeSelf());
+  Frames(60 * 2);
+  EXPECT_TRUE(win->gameObject()->activeSelf());
+  EXPECT_FALSE(UI().LosePopup->gameObject()->activeSelf());
+}
+
+TEST_F(BattleTest, ALostWaveIsFoughtAgainAndAWinDrawsANewOne) {
+  Data().Level = 7;
+  AddHero(120, 20);
+  AddHero(120, 20);
+  OpenBattle();
+  const std::vector<game::EnemyData> first = Battle().Level()->enemies;
+  ASSERT_FALSE(first.empty());
+  // Far stronger enemies: the heroes lose.
+  for (auto& u : Units().enemyUnits) u->SetupProps(5000, 400);
+  PlaceAllAndFight();
+  ASSERT_TRUE(RunUntilDecided());
+  EXPECT_EQ(Battle().CurrentState(), GameplayStateKey::Lose);
+  EXPECT_TRUE(game::Gameplay::IsLastLeveLost());
+  Frames(130);
+  EXPECT_TRUE(UI().LosePopup->gameObject()->activeSelf());
+
+  // Restarting the level fights exactly the same wave, and does not save a new one.
+  Restart();
+  content::RegisterGameContent();
+  OpenBattle();
+  EXPECT_EQ(Battle().Level()->enemies, first);
+  EXPECT_EQ(Data().PlayNumber, 2);
+
+  // Won: the next level draws (and saves) a new wave.
+  game::Gameplay::SetIsLastLeveLost(false);
+  Data().Level = 8;
+  Restart();
+  content::RegisterGameContent();
+  OpenBattle();
+  EXPECT_NE(Battle().Level()->enemies, first);
+  EXPECT_EQ(SavedWave(), Battle().Level()->enemies);
+}
+
+TEST_F(BattleTest, ABrokenSavedWaveFallsBackToANewOne) {
+  AddHero(300, 60);
+  game::Gameplay::SetIsLastLeveLost(true);
+  engine::PlayerPrefs::SetString(game::Gameplay::EnimiesOldLevelKey, "[{\"Size\":0,\"HP\":");
+  OpenBattle();
+  EXPECT_EQ(Battle().Level()->enemies.size(), 1u);
+  EXPECT_EQ(SavedWave(), Battle().Level()->enemies);
+}
+
+TEST_F(BattleTest, AVictoryIsFinalEvenWhenTheHeroesFallAfterwards) {
+  AddHero(300, 60);
+  OpenBattle();
+  TapCard(0);
+  PressFight();
+  Frames(60);
+  game::Unit* enemy = Units().enemyUnits.at(0).Get();
+  game::Unit* hero = Units().playerUnits.at(0).Get();
+  enemy->TakeDamage(enemy->health);
+  EXPECT_EQ(Battle().CurrentState(), GameplayStateKey::Win);
+  hero->TakeDamage(hero->health);
+  EXPECT_EQ(Battle().CurrentState(), GameplayStateKey::Win);
+}
+
+TEST_F(BattleTest, EveryBattleStartsWithEmptyUnitLists) {
+  AddHero(300, 60);
+  OpenBattle();
+  TapCard(0);
+  ASSERT_EQ(Units().playerUnits.size(), 1u);
+  ASSERT_TRUE(engine::SceneManager::Get().LoadScene("FightingGame"));
+  Frames(1);
+  EXPECT_TRUE(Units().playerUnits.empty());
+  EXPECT_EQ(Units().enemyUnits.size(), Battle().Level()->enemies.size());
+}
+
+}  // namespace
+}  // namespace battletest

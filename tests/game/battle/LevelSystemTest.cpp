@@ -1,0 +1,106 @@
+// Wave generation and the power split.
+#include "BattleFixture.h"
+
+#include "engine/Random.h"
+#include "game/battle/LevelSystem.h"
+#include "game/data/LevelTypes.h"
+
+#include <numeric>
+
+namespace battletest {
+namespace {
+
+using game::EnemySize;
+using game::LevelSystem;
+
+int Sum(const std::vector<int>& v) { return std::accumulate(v.begin(), v.end(), 0); }
+
+struct WaveCase {
+  int level;
+  int heroes;
+  int slots;
+  size_t enemies;
+};
+
+class WaveShape : public BattleTest, public ::testing::WithParamInterface<WaveCase> {};
+
+TEST_P(WaveShape, EnemyCountSizesAndShares) {
+  const WaveCase& c = GetParam();
+  for (int i = 0; i < c.heroes; ++i) AddHero(300 + 10 * i, 60);
+  for (uint64_t seed = 1; seed <= 5; ++seed) {
+    engine::Random::Seed(seed);
+    auto wave = LevelSystem::GetEnemies(c.level, c.slots);
+    ASSERT_EQ(wave.size(), c.enemies) << "seed " << seed;
+    for (const auto& e : wave) {
+      if (c.enemies == 1) {
+        EXPECT_EQ(e.Size, EnemySize::Big);
+        EXPECT_FALSE(e.Range);
+      } else if (c.enemies == 2) {
+        EXPECT_EQ(e.Size, EnemySize::Large);
+        EXPECT_FALSE(e.Range);
+      } else {
+        EXPECT_EQ(e.Size, EnemySize::Small);
+      }
+      EXPECT_GE(e.HP, 0);
+      EXPECT_GE(e.Damage, 0);
+      bool rangedType = e.Type == game::EnemyType::Enemy02 || e.Type == game::EnemyType::Enemy03;
+      EXPECT_EQ(rangedType, e.Range);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WaveShape,
+                         ::testing::Values(WaveCase{1, 3, 5, 1}, WaveCase{5, 6, 5, 1}, WaveCase{10, 2, 2, 1},
+                                           WaveCase{2, 2, 5, 2}, WaveCase{4, 5, 3, 3}, WaveCase{7, 8, 5, 5},
+                                           WaveCase{3, 0, 5, 0}, WaveCase{5, 0, 2, 1}));
+
+TEST_F(BattleTest, OnlyTheSixStrongestHeroesSetTheWavePower) {
+  // Power rate at level 40 and above is 15..30 %: the total follows the six strongest only.
+  for (int i = 0; i < 6; ++i) AddHero(1000, 100);
+  auto six = LevelSystem::GetEnemies(41, 6);
+  AddHero(10, 1);
+  AddHero(10, 1);
+  auto eight = LevelSystem::GetEnemies(41, 6);
+  int total6 = 0, total8 = 0;
+  for (auto& e : six) total6 += e.HP + e.Damage;
+  for (auto& e : eight) total8 += e.HP + e.Damage;
+  int heroPower = 6 * (1000 + 100 + 25);
+  EXPECT_GE(total8, heroPower * 1.15 - 6);
+  EXPECT_LE(total8, heroPower * 1.30 + 6);
+  EXPECT_GE(total6, heroPower * 1.15 - 6);
+}
+
+TEST_F(BattleTest, ANewPlayerWithoutHeroesMeetsOneEmptyEnemyOnLevelOne) {
+  auto wave = LevelSystem::GetEnemies(1, 2);
+  ASSERT_EQ(wave.size(), 1u);
+  EXPECT_EQ(wave[0].HP, 0);
+  EXPECT_EQ(wave[0].Damage, 0);
+}
+
+TEST_F(BattleTest, PowerSharesSumToTheTotalAndStayInTheBand) {
+  for (uint64_t seed = 1; seed <= 20; ++seed) {
+    engine::Random::Seed(seed);
+    auto shares = LevelSystem::GetPowerForEveryEnemy(1000, 4);
+    ASSERT_EQ(shares.size(), 4u);
+    EXPECT_EQ(Sum(shares), 1000);
+    for (int s : shares) {
+      EXPECT_GE(s, 200);
+      EXPECT_LE(s, 350);
+    }
+  }
+}
+
+TEST_F(BattleTest, WithoutASplitInTheBandTheEvenSplitIsUsed) {
+  // 3 over 5: every draw makes 1 + 1 + 1 + 1 and leaves -1 for the last, outside the band.
+  auto tiny = LevelSystem::GetPowerForEveryEnemy(3, 5);
+  EXPECT_EQ(Sum(tiny), 3);
+  for (int s : tiny) EXPECT_GE(s, 0);
+  // 10 over 4: average 2 (band 2..3); the even split gives 2, 2, 2 and the remainder 4.
+  auto even = LevelSystem::GetPowerForEveryEnemy(10, 4);
+  EXPECT_EQ(Sum(even), 10);
+  for (int s : even) EXPECT_GE(s, 0);
+  EXPECT_TRUE(LevelSystem::GetPowerForEveryEnemy(100, 0).empty());
+}
+
+}  // namespace
+}  // namespace battletest

@@ -1,0 +1,165 @@
+// The preparation screen and the slot row: unlocks by level and by video, placing, repick, the HUD.
+#include "../battle/BattleFixture.h"
+
+#include "engine/PlayerPrefs.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/Graphic.h"
+#include "game/ads/Ads.h"
+#include "game/battle/Map.h"
+#include "game/battle/Slot.h"
+#include "game/battle/SlotManager.h"
+#include "game/battle/Unit.h"
+#include "game/battle_ui/UiVsPower.h"
+#include "game/battle_ui/VsHealthBarUI.h"
+#include "game/skills/SkillPopup.h"
+
+#include <cmath>
+
+namespace battletest {
+namespace {
+
+game::SlotManager& Slots() { return *game::Gameplay::Instance()->SlotManager.Get(); }
+game::Slot& SlotAt(size_t i) { return *Slots().slots.at(i).Get(); }
+bool AdsIconShown(size_t i) { return SlotAt(i).adsIcon->activeSelf(); }
+std::string Counter() { return game::GameplayUI::Instance()->characterSelectText->text; }
+std::string PowerSum() { return game::Map::Instance()->playerSumPower->GetComponentInChildren<engine::TextMesh>(true)->text; }
+
+TEST_F(BattleTest, ALevelFourPlayerHasThreeSlotsAndOneVideoOffer) {
+  Data().Level = 4;
+  AddHero(300, 60);
+  OpenBattle();
+  EXPECT_EQ(Slots().UnlockCount(), 3);
+  EXPECT_TRUE(AdsIconShown(3));   // the level-5 slot
+  EXPECT_FALSE(AdsIconShown(4));  // the level-8 slot shows only its label
+  EXPECT_EQ(SlotAt(4).levelLockText->text, "lv.8");
+
+  // The video: the count rises at once, the slot opens on the next frame, the next slot is offered.
+  SlotAt(3).OnButtonClick();
+  EXPECT_EQ(Slots().UnlockCount(), 4);
+  EXPECT_FALSE(SlotAt(3).IsOwner());
+  EXPECT_EQ(game::Ads::Instance()->lastPlacement, "video_openslot");
+  Frames(1);
+  EXPECT_TRUE(SlotAt(3).IsOwner());
+  EXPECT_TRUE(AdsIconShown(4));
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("slot5"), 1);
+  // A second tap on the opened slot does not count it again.
+  SlotAt(3).OnButtonClick();
+  Frames(1);
+  EXPECT_EQ(Slots().UnlockCount(), 4);
+
+  // The saved unlocks (level 3 by level, level 5 by video) hold in every later battle, whatever the level.
+  Data().Level = 2;
+  ASSERT_TRUE(engine::SceneManager::Get().LoadScene("FightingGame"));
+  Frames(1);
+  EXPECT_EQ(Slots().UnlockCount(), 4);
+  EXPECT_TRUE(SlotAt(3).IsOwner());
+}
+
+TEST_F(BattleTest, TwoHeroesAndThreeSlotsShowFightOnceBothArePlaced) {
+  Data().Level = 3;
+  AddHero(300, 60);
+  AddHero(250, 50);
+  OpenBattle();
+  EXPECT_EQ(Counter(), "0/2");
+  TapCard(0);
+  EXPECT_FALSE(IsShown(UI().fightButton));
+  TapCard(1);
+  EXPECT_TRUE(IsShown(UI().fightButton));
+  EXPECT_EQ(Counter(), "2/2");
+  // Heroes fill the owned slots in row order.
+  EXPECT_EQ(Slots().slotDic.at(0).first.Get(), &SlotAt(0));
+  EXPECT_EQ(Slots().slotDic.at(1).first.Get(), &SlotAt(1));
+  EXPECT_FALSE(IsShown(UI().repickButton));
+  Frames(40);
+  EXPECT_TRUE(IsShown(UI().repickButton));
+}
+
+TEST_F(BattleTest, FiveHeroesAndThreeSlotsStopAtTheThirdPlacement) {
+  Data().Level = 3;
+  for (int i = 0; i < 5; ++i) AddHero(300 - 10 * i, 60);
+  OpenBattle();
+  for (size_t i = 0; i < 3; ++i) TapCard(i);
+  EXPECT_TRUE(Slots().IsFull());
+  EXPECT_TRUE(IsShown(UI().fightButton));
+  // The other cards are hidden with their area; a tap on one changes nothing.
+  UI().uiBattleHeroItems.at(3)->mButton->Press();
+  Frames(1);
+  EXPECT_EQ(Units().playerUnits.size(), 3u);
+  EXPECT_EQ(Counter(), "3/3");
+}
+
+TEST_F(BattleTest, RepickClearsThePlacementAndItsPower) {
+  Data().Level = 3;
+  game::HeroType strong = AddHero(300 - 25, 0);  // power 300 with the melee defence share
+  game::HeroType weak = AddHero(250 - 25, 0);
+  OpenBattle();
+  TapCard(0);
+  TapCard(1);
+  EXPECT_EQ(PowerSum(), "550");
+  UI().repickButton->gameObject()->SetActive(true);
+  UI().repickButton->Press();
+  Frames(30);  // the placed heroes are gone at the end of the frame
+  EXPECT_EQ(PowerSum(), "0");
+  EXPECT_EQ(UI().uiVsPower->playerPowerText->text, "0");
+  EXPECT_TRUE(Units().playerUnits.empty());
+  EXPECT_TRUE(Slots().slotDic.empty());
+  EXPECT_FALSE(IsShown(UI().fightButton));
+  TapCard(1);
+  EXPECT_EQ(PowerSum(), "250");
+  EXPECT_EQ(Counter(), "1/2");
+}
+
+TEST_F(BattleTest, FightPressedBeforeRepickAppearsKeepsRepickHidden) {
+  Data().Level = 2;
+  AddHero(300, 60);
+  OpenBattle();
+  TapCard(0);
+  PressFight();
+  Frames(60);
+  EXPECT_FALSE(IsShown(UI().repickButton));
+  EXPECT_EQ(UI().SkillPopup->showCount, 0);  // no skill draw below level 3
+  EXPECT_EQ(Battle().CurrentState(), game::GameplayStateKey::Playing);
+}
+
+TEST_F(BattleTest, FromLevelThreeTheSkillDrawComesFirst) {
+  Data().Level = 3;
+  AddHero(300, 60);
+  OpenBattle();
+  TapCard(0);
+  PressFight();
+  Frames(60);
+  EXPECT_EQ(UI().SkillPopup->showCount, 1);
+  EXPECT_EQ(Battle().CurrentState(), game::GameplayStateKey::Playing);
+}
+
+TEST_F(BattleTest, TheHudFollowsTheSideThatWasHit) {
+  Data().Level = 2;
+  AddHero(300, 60);
+  AddHero(300, 60);
+  OpenBattle();
+  TapCard(0);
+  TapCard(1);
+  PressFight();
+  Frames(1);
+  game::VsHealthBarUI& hud = *UI().VsHealthBarUI.Get();
+  ASSERT_EQ(Units().enemyUnits.size(), 2u);
+  game::Unit* first = Units().enemyUnits[0].Get();
+  game::Unit* second = Units().enemyUnits[1].Get();
+  first->SetupProps(100, 10);
+  second->SetupProps(50, 10);
+  hud.UpdateHelthData();
+  first->TakeDamage(60);
+  EXPECT_FLOAT_EQ(hud.enemyHealthBar->fillAmount, 0.6f);
+  // The trailing bar closes almost all of the gap within a second.
+  float start = hud.enemyHealthYellow->fillAmount;
+  Frames(60);
+  EXPECT_LT(std::abs(hud.enemyHealthYellow->fillAmount - 0.6f), std::abs(start - 0.6f) * 0.02f);
+  // Damage on the enemy side can only win.
+  first->TakeDamage(40);
+  EXPECT_NE(Battle().CurrentState(), game::GameplayStateKey::Lose);
+  second->TakeDamage(50);
+  EXPECT_EQ(Battle().CurrentState(), game::GameplayStateKey::Win);
+}
+
+}  // namespace
+}  // namespace battletest
