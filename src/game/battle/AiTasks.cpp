@@ -148,8 +148,10 @@ engine::TaskStatus AiSeek::OnUpdate() {
   float distance = glm::distance(owner->Position(), target->Position());
   engine::Vec3 destination = target->Position();
   if (distance > forwardMoveDistance) {
-    // Far away: march straight ahead. A unit whose way ahead leaves the field (it would stand at the
-    // edge for the rest of the battle) heads for its target instead.
+    // Far away: march straight ahead, turning towards the target as it goes (without the turn two
+    // units that missed each other would march on for the rest of the battle). A unit whose way ahead
+    // leaves the field heads for its target instead.
+    owner->LookAt(target->Position());
     engine::Vec3 ahead = owner->transform()->position() + owner->transform()->forward() * 10.0f;
     engine::NavMeshHit hit;
     if (engine::NavMesh::SamplePosition(ahead, 0.5f, hit)) destination = ahead;

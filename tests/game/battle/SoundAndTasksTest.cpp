@@ -1,0 +1,55 @@
+// Sounds by name, and the behaviour tasks around a blow and a freeze.
+#include "BattleFixture.h"
+
+#include "engine/Resources.h"
+#include "engine/World.h"
+#include "game/battle/AI.h"
+#include "game/battle/AiTasks.h"
+#include "game/flow/SoundManager.h"
+
+namespace battletest {
+namespace {
+
+TEST_F(BattleTest, AMissingSoundWarnsEveryTimeAndSoundOffPlaysNothing) {
+  game::SoundManager::Instance()->PlayOneShot("no_such_sound");
+  game::SoundManager::Instance()->PlayOneShot("no_such_sound");
+  EXPECT_EQ(log.Count("Sound : no_such_sound  not found"), 2);
+  Data().SoundOn = false;
+  game::SoundManager::Instance()->PlayOneShot("no_such_sound");
+  EXPECT_EQ(log.Count("Sound : no_such_sound  not found"), 2);
+}
+
+TEST_F(BattleTest, TheKillingBlowPlaysAFinishSound) {
+  AddHero(300, 60);
+  OpenBattle();
+  TapCard(0);
+  game::Unit* enemy = Units().enemyUnits.at(0).Get();
+  game::Unit* hero = Units().playerUnits.at(0).Get();
+  enemy->SetupProps(40, 1);  // one blow kills
+  hero->SetupProps(300, 100);
+  PressFight();
+  ASSERT_TRUE(RunUntilDecided());
+  EXPECT_EQ(Battle().CurrentState(), game::GameplayStateKey::Win);
+  EXPECT_EQ(game::AiMeleAttack::attackSounds, &game::AiMeleAttack::soundEndNames);
+  EXPECT_TRUE(log.Contains("Sound : meleeAttackFinish"));
+}
+
+TEST_F(BattleTest, AFrozenUnitHoldsStillForThreeSecondsAndThenThaws) {
+  AddHero(3000, 1);
+  OpenBattle();
+  TapCard(0);
+  PressFight();
+  Frames(40);
+  game::Unit* enemy = Units().enemyUnits.at(0).Get();
+  enemy->SetIsFreezing(true);
+  Frames(2);
+  engine::Vec3 at = enemy->transform()->position();
+  Frames(60 * 2);
+  EXPECT_TRUE(enemy->IsFreezing());
+  EXPECT_LT(glm::distance(enemy->transform()->position(), at), 0.05f);
+  Frames(75);
+  EXPECT_FALSE(enemy->IsFreezing());
+}
+
+}  // namespace
+}  // namespace battletest
