@@ -384,14 +384,15 @@ void RegisterHeroPrefabs() {
   engine::Resources::RegisterPrefab("HeroUIItems/BaseHero", [](GameObject& root) {
     root.AddComponent<game::Hero>();
     BuildBaseHeroModel(root);
-    root.AddComponent<engine::HighlightEffect>();
+    // The new hero keeps a soft glow after its flash.
+    root.AddComponent<engine::HighlightEffect>()->highlightIntensity = 0.25f;
     root.AddComponent<game::MergeHeroItem>();
   });
   for (const std::string& name : DedicatedHeroModels()) {
     engine::Resources::RegisterPrefab("HeroUIItems/" + name, [name](GameObject& root) {
       root.AddComponent<game::Hero>();
       BuildDedicatedHeroModel(root, name);
-      root.AddComponent<engine::HighlightEffect>();
+      root.AddComponent<engine::HighlightEffect>()->highlightIntensity = 0.25f;
       root.AddComponent<game::MergeHeroItem>();
     });
   }

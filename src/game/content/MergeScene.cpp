@@ -119,9 +119,8 @@ engine::Button* ButtonBox(const std::string& name, Transform* parent, Vec2 ancho
   if (*icon) {
     GameObject* i = Panel("icon", g->transform(), {0, 0.5f}, {size.y * 0.55f, 0}, {size.y * 0.55f, size.y * 0.55f}, Color::White(), 0, icon);
     i->GetComponent<engine::Image>()->raycastTarget = false;
-    engine::Text* t = PlacedLabel("label", g->transform(), {0.5f, 0.5f}, {size.y * 0.25f, 0}, {size.x - size.y, size.y}, text, fontSize,
-                                  Color::White());
-    (void)t;
+    PlacedLabel("label", g->transform(), {0.5f, 0.5f}, {size.y * 0.3f, 0}, {size.x - size.y * 0.6f, size.y}, text, fontSize,
+                Color::White());
   } else if (!text.empty()) {
     Label("label", g->transform(), text, fontSize, Color::White());
   }
@@ -183,12 +182,15 @@ void BuildHeroCard(GameObject& root) {
   card->bgImage = bg;
   Transform* t = root.transform();
   Panel("inner", t, {0.5f, 0.5f}, {0, 14}, {200, 220}, {1, 1, 1, 0.35f}, 24)->GetComponent<engine::Image>()->raycastTarget = false;
-  // Hero cards double their holder: 0.7 x 2 x 0.0826 of the stage's scale makes a hero about 190 px tall.
-  GameObject* stage = ModelStage(t, {0, -70, -160}, 820, {-8, 200, 0});
+  // Hero cards double their holder: 0.7 x 2 x 0.0826 of the stage's scale makes a hero about 220 px tall.
+  GameObject* stage = ModelStage(t, {0, -75, -160}, 980, {-8, 200, 0});
   GameObject* holder = GameObject::Create("holder", stage->transform());
   card->holder = holder->transform();
-  card->rankText = PlacedLabel("rankText", t, {0.5f, 0}, {0, 30}, {220, 50}, "", 32, Color::White());
-  card->numberText = PlacedLabel("numberText", t, {1, 1}, {-30, -30}, {50, 50}, "1", 30, Color::White());
+  GameObject* plate = Panel("rankPlate", t, {0.5f, 0}, {0, 32}, {206, 52}, {0.14f, 0.2f, 0.29f, 0.88f}, 26);
+  plate->GetComponent<engine::Image>()->raycastTarget = false;
+  card->rankText = Label("rankText", plate->transform(), "", 32, Color::White());
+  card->numberText = PlacedLabel("numberText", t, {1, 1}, {-30, -30}, {50, 50}, "1", 30, kInk);
+  card->numberText->outlineColor = Color::Clear();
   card->newIcon = NewBadge(t, {0, 1}, {60, -28});
 }
 
@@ -272,11 +274,13 @@ game::MergeMachine* BuildMachine(const std::string& name, Vec3 position, Color a
   auto* machine = root->AddComponent<game::MergeMachine>();
   auto* base = root->AddComponent<engine::MeshRenderer>();
   base->mesh = MachineBaseMesh(accent);
-  base->shadowRadius = 2.2f;
+  base->castShadow = false;
 
   GameObject* spinner = GameObject::Create("mergeCenterPoint", root->transform());
   spinner->transform()->SetLocalPosition({0, -1.2f, 0});
-  spinner->AddComponent<engine::MeshRenderer>()->mesh = SpinnerMesh(accent);
+  auto* spinnerRenderer = spinner->AddComponent<engine::MeshRenderer>();
+  spinnerRenderer->mesh = SpinnerMesh(accent);
+  spinnerRenderer->castShadow = false;
   machine->mergeCenterPoint = spinner->transform();
 
   engine::MeshPtr pad = PadMesh(accent);
@@ -352,14 +356,16 @@ void BuildMergeScene() {
   GameObject* camObject = GameObject::Create("Main Camera");
   camObject->SetTag("MainCamera");
   camObject->transform()->SetPosition({0, 7, -13});
-  camObject->transform()->LookAt({0, -1.6f, 0});
+  // Looking well below the machine puts it in the upper half, above the buttons and the cards.
+  camObject->transform()->LookAt({0, -5.1f, 0});
   auto* camera = camObject->AddComponent<engine::Camera>();
   camera->backgroundColor = kSea;
   camera->fieldOfView = 50;
   camera->cullingMask = ~(Layers::UI_MASK | Layers::RENDER_TEXTURE_MASK);
   camObject->AddComponent<engine::CameraBrain>();
-  Shot("vcamMerge", {0, 7, -13}, {0, -1.6f, 0}, 10, 50);
-  engine::VirtualCamera* cmHero = Shot("cmHero", {0, 1.6f, -6.5f}, {0, -1.9f, 0}, 20, 45);
+  Shot("vcamMerge", {0, 7, -13}, {0, -5.1f, 0}, 10, 50);
+  // The close-up keeps the new hero above the panel that presents it.
+  engine::VirtualCamera* cmHero = Shot("cmHero", {0, 2.2f, -7.5f}, {0, -2.6f, 0}, 20, 45);
   cmHero->gameObject()->SetActive(false);
 
   GameObject* sun = GameObject::Create("Directional Light");
@@ -425,7 +431,7 @@ void BuildMergeScene() {
   // Buttons between the machine and the cards.
   screen->mergeButton = ButtonBox("mergeButton", canvas, {0.5f, 0}, {0, 990}, {440, 160}, Color::FromHex(0x2ecc71), "MERGE", 76);
   screen->fightingButton =
-      ButtonBox("fightingButton", canvas, {1, 0}, {-200, 990}, {330, 150}, Color::FromHex(0xff8c42), "PLAY", 64, "play");
+      ButtonBox("fightingButton", canvas, {1, 0}, {-210, 990}, {360, 150}, Color::FromHex(0xff8c42), "PLAY", 60, "play");
   screen->backButton = ButtonBox("backButton", canvas, {0, 0}, {170, 990}, {260, 130}, Color::FromHex(0x5c7c99), "BACK", 52, "back");
 
   // The card area: the tab bar and the two pages of cards.
@@ -437,7 +443,7 @@ void BuildMergeScene() {
   tabSelector->offButtonColor = Color::FromHex(0x6c86a3);
   screen->tabSelector = tabSelector;
   engine::Button* animalTab = ButtonBox("animalTab", g, {0.5f, 1}, {-262, -62}, {500, 100}, Color::White(), "ANIMALS", 46);
-  engine::Button* heroTab = ButtonBox("heroTab", g, {0.5f, 1}, {262, -62}, {500, 100}, Color::White(), "HEROES", 46);
+  engine::Button* heroTab = ButtonBox("heroTab", g, {0.5f, 1}, {262, -62}, {500, 100}, tabSelector->offButtonColor, "HEROES", 46);
   tabSelector->tabButtons = {animalTab, heroTab};
   screen->animalNewIcon = NewBadge(animalTab->transform(), {1, 1}, {-50, -10});
   screen->heroNewIcon = NewBadge(heroTab->transform(), {1, 1}, {-50, -10});
@@ -470,7 +476,10 @@ void BuildMergeScene() {
   skeleton->animations = {{"start", 0.5f, game::RibbonMotion::PopIn}, {"idle", 2.0f, game::RibbonMotion::Breathe},
                           {"end", 0.25f, game::RibbonMotion::Shrink}};
   display->skeletonGraphic = skeleton;
-  display->rankText = PlacedLabel("rankText", ribbon->transform(), {0.5f, 0.5f}, {0, 0}, {800, 150}, "", 84, Color::White());
+  // The ribbon shows the rank's colour round a dark middle; the rank's name is written in that colour.
+  GameObject* ribbonMiddle = Panel("middle", ribbon->transform(), {0.5f, 0.5f}, {0, 0}, {836, 146}, kInk, 50);
+  ribbonMiddle->GetComponent<engine::Image>()->raycastTarget = false;
+  display->rankText = PlacedLabel("rankText", ribbonMiddle->transform(), {0.5f, 0.5f}, {0, 0}, {800, 140}, "", 84, Color::White());
   GameObject* title = Ui("rankTitle", info->transform());
   title->rectTransform()->Place({0.5f, 1}, {0, -260}, {900, 90});
   Label("label", title->transform(), "NEW HERO!", 60, Color::FromHex(0xffe066));

@@ -26,7 +26,10 @@ void DisplayHeroInfo::SetRank(RankType rank) {
     ribbon->SetAnimation(0, startAnimation, false);
     ribbon->AddAnimation(0, idleAnimation, true, 0);
   }
-  if (auto* t = rankText.Get()) t->SetText(foundation::GameUtil::GetLocalizationRank(rank));
+  if (auto* t = rankText.Get()) {
+    t->SetText(foundation::GameUtil::GetLocalizationRank(rank));
+    t->color = data.Color;
+  }
 }
 
 void DisplayHeroInfo::CountPower(int start, int end) {
