@@ -1,0 +1,100 @@
+// Battle frames: n heroes against n enemies fighting in the battle scene (the same scene, prefabs,
+// behaviour trees, physics queries and crowd as a real battle), and a whole 6-against-6 battle's wall
+// time against its simulated time.
+#include "AllocCounter.h"
+
+#include "engine/Engine.h"
+#include "engine/Resources.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "game/battle/AI.h"
+#include "game/battle/Gameplay.h"
+#include "game/battle/UnitManager.h"
+#include "game/content/BattleScene.h"
+#include "game/content/GameContent.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+
+namespace {
+
+using engine::Engine;
+
+// A battle of n against n on a field wide enough for them, already in its fight.
+void SetUpBattle(int n, int hp) {
+  engine::EngineOptions o;
+  o.headless = true;
+  o.seeded = true;
+  o.seed = 7;
+  o.dataDir = "/tmp/tidemerge-battle-bench";
+  Engine::Init(o);
+  engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+  content::RegisterGameContent();
+  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+  const float spacing = 1.6f;
+  const float field = std::max(40.0f, side * spacing * 2 + 30);
+  engine::SceneManager::Get().Register("BattleBench", 90, [field] { content::BuildBattleScene({field}); });
+  engine::SceneManager::Get().LoadScene("BattleBench");
+  game::UnitManager* units = game::UnitManager::Instance();
+  for (int team = 0; team < 2; ++team) {
+    for (int i = 0; i < n; ++i) {
+      const char* path = team == 0 ? "Heros/BaseHero" : (i % 4 == 3 ? "Enemies/Enemy02" : "Enemies/Enemy01");
+      engine::GameObject* g = engine::Instantiate(*engine::Resources::LoadPrefab(path));
+      float x = (static_cast<float>(i % side) - side / 2.0f) * spacing;
+      float z = 4 + static_cast<float>(i / side) * spacing;
+      g->transform()->SetPosition({x, 0, team == 0 ? -z : z});
+      auto* ai = g->GetComponent<game::AI>();
+      ai->SetupProps(hp, 60);
+      if (team == 0)
+        units->playerUnits.emplace_back(ai);
+      else
+        units->AddEnemy(ai);
+    }
+  }
+  game::Gameplay::Instance()->ChangeState(game::GameplayStateKey::Playing);
+  Engine::RunFrames(600);  // 10 s: the lines have met and fight
+}
+
+void BM_BattleFrame(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  SetUpBattle(n, 1000000);
+  uint64_t allocs = 0;
+  for (auto _ : state) {
+    uint64_t before = bench::AllocationCount();
+    Engine::Step();
+    allocs += bench::AllocationCount() - before;
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
+  state.counters["us_per_unit"] = benchmark::Counter(static_cast<double>(state.iterations()) * 2 * n,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                                                     benchmark::Counter::OneK::kIs1000);
+  state.SetComplexityN(2 * n);
+  Engine::Shutdown();
+}
+BENCHMARK(BM_BattleFrame)->Arg(6)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oNLogN);
+
+// A whole 6-against-6 battle to its end: simulated seconds per wall second.
+void BM_WholeBattle(benchmark::State& state) {
+  double simulated = 0, wall = 0;
+  for (auto _ : state) {
+    SetUpBattle(6, 600);
+    auto start = std::chrono::steady_clock::now();
+    double t0 = engine::Time::time();
+    for (int i = 0; i < 60 * 600; ++i) {
+      game::GameplayStateKey s = game::Gameplay::Instance()->CurrentState();
+      if (s == game::GameplayStateKey::Win || s == game::GameplayStateKey::Lose) break;
+      Engine::Step();
+    }
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    simulated += engine::Time::time() - t0;
+    Engine::Shutdown();
+  }
+  state.counters["sim_seconds"] = simulated / static_cast<double>(state.iterations());
+  state.counters["times_real_time"] = wall > 0 ? simulated / wall : 0;
+}
+BENCHMARK(BM_WholeBattle)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
