@@ -1,0 +1,24 @@
+#pragma once
+// The bubbly merge machine of the home screen, facing -Z (towards a camera in front of it).
+//
+//   root
+//     Base               pedestal, control panel, side tanks and the funnel (opaque)
+//     Glass              the see-through tank walls and the low wall round the turntable
+//     mergeCenterPoint   the turntable that spins during a merge; turned 90 degrees about Y so that its
+//                        local Z runs across the screen from left to right
+//       Slot1..Slot3     at local Z -1.5, 0, +1.5: pulling a slot's local Z to 0 draws it to the centre.
+//                        A slot's origin is 1 unit above its pad's top, where a model lands by default.
+//         Pad            the landing pad
+//         placeFx        the landing puff
+//     mergingFx, spawnHeroFx, sparkFx, Bubbles1, Bubbles2
+#include "engine/GameObject.h"
+
+namespace content {
+
+inline constexpr float kMergeSlotSpacing = 1.5f;
+// Height of the slot pads' tops above the root.
+inline constexpr float kMergePadTop = 1.2f;
+
+void BuildMergeMachine(engine::GameObject& root);
+
+}  // namespace content

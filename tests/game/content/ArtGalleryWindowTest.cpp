@@ -1,0 +1,103 @@
+// Draws the art gallery in a real window (skipped without a display; run under xvfb-run) and looks at the
+// pixels: every view and theme shows a full, colourful picture within the triangle budget.
+// TIDEMERGE_ART_SHOTS=DIR also saves each picture there as gallery-<view>-<theme>.png, and
+// TIDEMERGE_ART_TIMING=N measures N frames of the overview and prints their median and 99th percentile.
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/window/Window.h"
+#include "game/content/ArtBattlefield.h"
+#include "game/content/ArtGallery.h"
+#include "support/EngineFixture.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace {
+class ArtGalleryWindow : public testsupport::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    if (!window.Open(540, 960, "art gallery")) GTEST_SKIP() << "no window: " << window.error();
+    window.SetVsync(false);
+    ASSERT_TRUE(renderer.Init()) << renderer.error();
+    engine::Engine::RegisterSystem(&renderer);
+    content::RegisterArtGallery();
+    ASSERT_TRUE(engine::SceneManager::Get().LoadScene("ArtGallery"));
+  }
+  void TearDown() override {
+    engine::Engine::UnregisterSystem(&renderer);
+    renderer.Shutdown();
+    window.Close();
+    EngineTest::TearDown();
+  }
+  void Draw() {
+    window.PumpEvents();
+    Frames(1);
+    ASSERT_TRUE(renderer.ReadPixels(pixels, width, height));
+    window.Present();
+  }
+  // Distinct colours, counted on a 5-bit-per-channel grid.
+  size_t Colours() const {
+    std::set<uint32_t> seen;
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4)
+      seen.insert((pixels[i] >> 3) << 10 | (pixels[i + 1] >> 3) << 5 | (pixels[i + 2] >> 3));
+    return seen.size();
+  }
+  static void Press(const char* name) {
+    engine::GameObject* g = engine::GameObject::Find(name);
+    ASSERT_NE(g, nullptr) << name;
+    g->GetComponent<engine::Button>()->Press();
+  }
+  engine::Window window;
+  engine::Renderer renderer;
+  std::vector<uint8_t> pixels;
+  int width = 0, height = 0;
+};
+
+TEST_F(ArtGalleryWindow, EveryViewAndThemeDrawsAFullPictureWithinBudget) {
+  const char* dir = std::getenv("TIDEMERGE_ART_SHOTS");
+  if (dir) std::filesystem::create_directories(dir);
+  Frames(20);  // let the bubbles rise
+  for (int view = 0; view < content::kArtGalleryViewCount; ++view) {
+    for (int theme = 0; theme < content::kBattlefieldThemeCount; ++theme) {
+      SCOPED_TRACE("view " + std::to_string(view) + ", theme " + std::to_string(theme));
+      Draw();
+      EXPECT_GT(Colours(), 300u) << "a picture, not a blank screen";
+      EXPECT_LE(renderer.stats().triangles, 12000u);
+      if (dir) {
+        std::string path = std::string(dir) + "/gallery-" + std::to_string(view) + "-" + std::to_string(theme) + ".png";
+        EXPECT_TRUE(engine::Renderer::SaveScreenshot(path));
+      }
+      Press("themeButton");
+    }
+    Press("viewButton");
+  }
+}
+
+TEST_F(ArtGalleryWindow, FrameTimeOfTheOverview) {
+  const char* n = std::getenv("TIDEMERGE_ART_TIMING");
+  if (!n) GTEST_SKIP() << "set TIDEMERGE_ART_TIMING=FRAMES to measure";
+  int frames = std::max(10, std::atoi(n));
+  Frames(10);
+  std::vector<double> ms;
+  for (int i = 0; i < frames; ++i) {
+    auto start = std::chrono::steady_clock::now();
+    window.PumpEvents();
+    Frames(1);
+    window.Present();
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  std::printf("art gallery 540x960: %d frames, median %.2f ms, p99 %.2f ms, %zu triangles, %d draw calls\n", frames,
+              ms[ms.size() / 2], ms[std::min(ms.size() - 1, static_cast<size_t>(frames * 0.99))], renderer.stats().triangles,
+              renderer.stats().drawCalls);
+}
+}  // namespace
