@@ -55,19 +55,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, WaveShape,
                                            WaveCase{3, 0, 5, 0}, WaveCase{5, 0, 2, 1}));
 
 TEST_F(BattleTest, OnlyTheSixStrongestHeroesSetTheWavePower) {
-  // Power rate at level 40 and above is 15..30 %: the total follows the six strongest only.
   for (int i = 0; i < 6; ++i) AddHero(1000, 100);
-  auto six = LevelSystem::GetEnemies(41, 6);
-  AddHero(10, 1);
-  AddHero(10, 1);
-  auto eight = LevelSystem::GetEnemies(41, 6);
-  int total6 = 0, total8 = 0;
-  for (auto& e : six) total6 += e.HP + e.Damage;
-  for (auto& e : eight) total8 += e.HP + e.Damage;
-  int heroPower = 6 * (1000 + 100 + 25);
-  EXPECT_GE(total8, heroPower * 1.15 - 6);
-  EXPECT_LE(total8, heroPower * 1.30 + 6);
-  EXPECT_GE(total6, heroPower * 1.15 - 6);
+  engine::Random::Seed(99);
+  auto six = LevelSystem::GetEnemies(12, 5);
+  // Two weak heroes more, listed first: the same draws give the same wave.
+  game::Profile::Instance()->UserData().heros.insert(game::Profile::Instance()->UserData().heros.begin(), 2,
+                                                     game::Profile::Instance()->UserData().heros.front());
+  auto& heroes = game::Profile::Instance()->UserData().heros;
+  heroes[0].Hp = heroes[1].Hp = 10;
+  engine::Random::Seed(99);
+  auto eight = LevelSystem::GetEnemies(12, 5);
+  EXPECT_EQ(six, eight);
 }
 
 TEST_F(BattleTest, ANewPlayerWithoutHeroesMeetsOneEmptyEnemyOnLevelOne) {
