@@ -204,7 +204,7 @@ void Chest(MeshBuilder& b, const Mat4& m) {
   b.SetColor(Hex(0xffd166));
   b.SetTransform(m * At({0, 0.3f, 0.33f}));
   b.Box({0.16f, 0.2f, 0.04f});
-  for (Vec3 p : {Vec3(-0.2f, 0.62f, 0.05f), Vec3(0.15f, 0.66f, -0.05f), Vec3(0.0f, 0.7f, 0.12f), Vec3(0.3f, 0.6f, 0.1f)}) {
+  for (Vec3 p : {Vec3(-0.15f, 0.64f, 0.05f), Vec3(0.2f, 0.66f, 0.08f)}) {
     b.SetTransform(m * At(p, {90, 0, 0}));
     b.Cylinder(0.1f, 0.03f, 5);
   }
@@ -253,7 +253,7 @@ void Wreck(MeshBuilder& b, const Mat4& m) {
   b.Sphere(0.14f, 5, 2);
   // Portholes.
   b.SetColor(Hex(0x0b3954));
-  for (float x : {-1.3f, 0.0f, 1.3f}) {
+  for (float x : {-0.8f, 0.8f}) {
     b.SetTransform(m * At({x, 1.25f, 0.12f}, {78, 0, 0}));
     b.Cylinder(0.18f, 0.1f, 5);
   }
@@ -292,7 +292,7 @@ std::vector<Spot> RimSpots(int count, float phase) {
     float u = 0.5f + 0.5f * wobble;
     if (band < 2) {  // left and right sides
       float side = band == 0 ? -1.0f : 1.0f;
-      p = {side * (8.4f + 2.2f * u), 0, -11.0f + 22.0f * t};
+      p = {side * (8.0f + 1.8f * u), 0, -11.0f + 22.0f * t};
       if (side > 0 && std::fabs(p.z - kCageSpot.y) < 2.2f) p.z += p.z < kCageSpot.y ? -2.2f : 2.2f;
     } else {  // far and near ends
       float side = band == 2 ? 1.0f : -1.0f;
@@ -309,7 +309,7 @@ Mat4 Place(const Spot& s) { return At(s.position, {0, s.yaw, 0}, {s.size, s.size
 MeshPtr CoralReefProps() {
   MeshBuilder b;
   const std::array<Color, 4> corals = {Hex(0xff6f91), Hex(0xff9671), Hex(0xc34a9c), Hex(0xffc75f)};
-  auto spots = RimSpots(14, 0.3f);
+  auto spots = RimSpots(12, 0.3f);
   for (size_t i = 0; i < spots.size(); ++i) {
     Mat4 m = Place(spots[i]);
     Color c = corals[i % corals.size()];
@@ -332,7 +332,7 @@ MeshPtr CoralReefProps() {
 
 MeshPtr KelpForestProps() {
   MeshBuilder b;
-  auto spots = RimSpots(14, 1.1f);
+  auto spots = RimSpots(11, 1.1f);
   for (size_t i = 0; i < spots.size(); ++i) {
     Mat4 m = Place(spots[i]);
     switch (i % 5) {
@@ -353,7 +353,7 @@ MeshPtr SunkenShipProps() {
   MeshBuilder b;
   Wreck(b, At({-3.0f, 0, 15.5f}, {0, 8, 0}));
   Anchor(b, At({6.5f, 0, 13.0f}, {0, -30, 0}));
-  auto spots = RimSpots(10, 2.0f);
+  auto spots = RimSpots(8, 2.0f);
   for (size_t i = 0; i < spots.size(); ++i) {
     Mat4 m = Place(spots[i]);
     switch (i % 6) {
@@ -368,6 +368,53 @@ MeshPtr SunkenShipProps() {
   Chest(b, At({-8.3f, 0, 4.0f}, {0, 60, 0}));
   Shell(b, At({7.8f, 0, -5.0f}, {0, 110, 0}), Hex(0xe5e5e5));
   return b.Build("battlefield_props_2");
+}
+
+// Flat things on the sand that units walk over: pebbles, shell bits, dark ripple marks. None stands more
+// than a hand high, so they may lie in the middle of the fight.
+MeshPtr DecalsMesh(int theme) {
+  GroundLook look = GroundOf(theme);
+  const std::array<Color, 3> bits = theme == 0   ? std::array<Color, 3>{Hex(0xff9671), Hex(0xfff3e0), Hex(0xc34a9c)}
+                                    : theme == 1 ? std::array<Color, 3>{Hex(0x6a994e), Hex(0xe9edc9), Hex(0x9c6644)}
+                                                 : std::array<Color, 3>{Hex(0x8d99ae), Hex(0xffd166), Hex(0x6f4518)};
+  MeshBuilder b;
+  constexpr int kDecals = 16;
+  for (int i = 0; i < kDecals; ++i) {
+    // A scatter by the golden angle: even cover without clumps.
+    float a = static_cast<float>(i) * 2.39996f;
+    float r = std::sqrt((static_cast<float>(i) + 0.5f) / static_cast<float>(kDecals));
+    Vec3 p(std::cos(a) * r * 10.5f, 0, std::sin(a) * r * 14.0f);
+    float yaw = static_cast<float>(i) * 47.0f;
+    switch (i % 3) {
+      case 0:  // a dark ripple mark
+        b.SetColor(engine::Lerp(look.sandDark, Color::Black(), 0.22f));
+        b.SetTransform(At(p + Vec3(0, 0.01f, 0), {0, yaw, 0}));
+        b.Plane({2.0f, 0.2f});
+        b.SetTransform(At(p + Vec3(0.25f, 0.01f, 0.45f), {0, yaw + 8, 0}));
+        b.Plane({1.5f, 0.16f});
+        break;
+      case 1:  // a pebble pair
+        b.SetColor(bits[static_cast<size_t>(i) % bits.size()]);
+        b.SetTransform(At(p, {0, yaw, 0}, {1.3f, 0.3f, 1}));
+        b.Sphere(0.26f, 4, 2);
+        b.SetTransform(At(p + Vec3(0.45f, 0, 0.15f), {0, yaw, 0}, {1, 0.3f, 0.8f}));
+        b.Sphere(0.17f, 4, 2);
+        break;
+      default:  // a shell bit
+        b.SetColor(bits[static_cast<size_t>(i + 1) % bits.size()]);
+        b.SetTransform(At(p, {0, yaw, 0}, {1, 0.3f, 0.8f}));
+        b.Sphere(0.24f, 4, 2);
+        break;
+    }
+  }
+  return b.Build("battlefield_decals_" + std::to_string(theme));
+}
+
+const MeshPtr& DecalsOfTheme(int theme) {
+  static std::array<MeshPtr, kBattlefieldThemeCount> meshes;
+  auto& m = meshes[static_cast<size_t>(theme)];
+  if (!m) m = DecalsMesh(theme);
+  return m;
 }
 
 const MeshPtr& GroundOfTheme(int theme) {
@@ -409,6 +456,7 @@ void ApplyThemeSettings(int theme, engine::RenderSettings& settings, engine::Cam
 void BuildBattlefield(engine::GameObject& root, int theme) {
   theme = CheckedTheme(theme);
   art::AddPart(root, "Ground", GroundOfTheme(theme));
+  art::AddPart(root, "Decals", DecalsOfTheme(theme));
   art::AddPart(root, "Props", PropsOfTheme(theme));
   // Bubbles rising from a few vents along the edges.
   const std::array<Vec3, 3> vents = {Vec3(-8.6f, 0, 8.0f), Vec3(8.8f, 0, -2.0f), Vec3(2.0f, 0, 12.5f)};

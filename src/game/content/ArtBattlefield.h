@@ -34,7 +34,7 @@ ThemeLook ThemeSettings(int theme);
 void ApplyThemeSettings(int theme, engine::RenderSettings& settings, engine::Camera* camera = nullptr,
                         engine::Light* light = nullptr);
 
-// Adds "Ground" and "Props" (and a few bubbling vents) under `root`. A theme outside 0..2 logs a warning
+// Adds "Ground", "Decals" (flat bits on the sand, walked over), "Props" and a few bubbling vents under `root`. A theme outside 0..2 logs a warning
 // and builds theme 0.
 void BuildBattlefield(engine::GameObject& root, int theme);
 

@@ -41,8 +41,8 @@ struct View {
 constexpr std::array<View, kArtGalleryViewCount> kViews = {{
     {{0, 14, -20}, {0, 0, 1.5f}, 55},          // everything
     {{0, 6, -11.5f}, {0, 1.3f, 1.5f}, 55},     // the enemies
-    {{0, 6.5f, 0.5f}, {0, 1.6f, 9.5f}, 50},    // the machine
-    {{0, 3.8f, -16.5f}, {0, 0.7f, -6.8f}, 50},  // the props
+    {{0, 9, 1.5f}, {0, 1.5f, 14}, 50},          // the machine
+    {{0, 2.8f, -14.5f}, {0, 0.8f, -7.3f}, 50},  // the props
     {{0, 15, -15}, {0, 0, 0}, 55},             // the field as the battle camera sees it
 }};
 
@@ -165,7 +165,7 @@ void BuildArtGallery() {
   }
 
   GameObject* machine = GameObject::Create("MergeMachine");
-  machine->transform()->SetPosition({0, 0, 9.5f});
+  machine->transform()->SetPosition({0, 0, 14});
   BuildMergeMachine(*machine);
   for (engine::Transform* child : machine->transform()->children()) {
     const std::string& n = child->gameObject()->name();

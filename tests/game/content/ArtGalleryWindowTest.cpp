@@ -1,7 +1,9 @@
 // Draws the art gallery in a real window (skipped without a display; run under xvfb-run) and looks at the
 // pixels: every view and theme shows a full, colourful picture within the triangle budget.
 // TIDEMERGE_ART_SHOTS=DIR also saves each picture there as gallery-<view>-<theme>.png, and
-// TIDEMERGE_ART_TIMING=N measures N frames of the overview and prints their median and 99th percentile.
+// TIDEMERGE_ART_TIMING=N measures N frames of each scene in TIDEMERGE_ART_TIMING_SCENES (comma-separated,
+// default ArtGallery; the game's own scenes such as Merge and FightingGame work too) and prints their median
+// and 99th percentile frame time.
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
@@ -10,6 +12,7 @@
 #include "engine/window/Window.h"
 #include "game/content/ArtBattlefield.h"
 #include "game/content/ArtGallery.h"
+#include "game/content/GameContent.h"
 #include "support/EngineFixture.h"
 
 #include <algorithm>
@@ -82,22 +85,33 @@ TEST_F(ArtGalleryWindow, EveryViewAndThemeDrawsAFullPictureWithinBudget) {
   }
 }
 
-TEST_F(ArtGalleryWindow, FrameTimeOfTheOverview) {
+TEST_F(ArtGalleryWindow, FrameTimeOfScenes) {
   const char* n = std::getenv("TIDEMERGE_ART_TIMING");
   if (!n) GTEST_SKIP() << "set TIDEMERGE_ART_TIMING=FRAMES to measure";
   int frames = std::max(10, std::atoi(n));
-  Frames(10);
-  std::vector<double> ms;
-  for (int i = 0; i < frames; ++i) {
-    auto start = std::chrono::steady_clock::now();
-    window.PumpEvents();
-    Frames(1);
-    window.Present();
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  std::string scenes = std::getenv("TIDEMERGE_ART_TIMING_SCENES") ? std::getenv("TIDEMERGE_ART_TIMING_SCENES") : "ArtGallery";
+  content::RegisterGameContent();
+  engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+  size_t from = 0;
+  while (from <= scenes.size()) {
+    size_t comma = std::min(scenes.find(',', from), scenes.size());
+    std::string scene = scenes.substr(from, comma - from);
+    from = comma + 1;
+    if (scene.empty()) continue;
+    ASSERT_TRUE(engine::SceneManager::Get().LoadScene(scene)) << scene;
+    for (int i = 0; i < 30; ++i) Draw();  // settle: meshes uploaded, intro tweens run
+    std::vector<double> ms;
+    for (int i = 0; i < frames; ++i) {
+      auto start = std::chrono::steady_clock::now();
+      window.PumpEvents();
+      Frames(1);
+      window.Present();
+      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("%s 540x960: %d frames, median %.2f ms, p99 %.2f ms, %zu triangles, %d draw calls\n", scene.c_str(), frames,
+                ms[ms.size() / 2], ms[std::min(ms.size() - 1, static_cast<size_t>(frames * 0.99))], renderer.stats().triangles,
+                renderer.stats().drawCalls);
   }
-  std::sort(ms.begin(), ms.end());
-  std::printf("art gallery 540x960: %d frames, median %.2f ms, p99 %.2f ms, %zu triangles, %d draw calls\n", frames,
-              ms[ms.size() / 2], ms[std::min(ms.size() - 1, static_cast<size_t>(frames * 0.99))], renderer.stats().triangles,
-              renderer.stats().drawCalls);
 }
 }  // namespace

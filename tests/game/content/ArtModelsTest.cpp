@@ -47,7 +47,7 @@ TEST_F(ArtTest, EveryModelStaysInsideItsTriangleBudget) {
     budgets.push_back({game::ToString(t), [t](GameObject& g) { content::BuildEnemyModel(g, t); }, boss ? 600u : 520u});
   }
   for (int theme = 0; theme < content::kBattlefieldThemeCount; ++theme)
-    budgets.push_back({"battlefield", [theme](GameObject& g) { content::BuildBattlefield(g, theme); }, 1500});
+    budgets.push_back({"battlefield", [theme](GameObject& g) { content::BuildBattlefield(g, theme); }, 1400});
   budgets.push_back({"merge machine", content::BuildMergeMachine, 1500});
   budgets.push_back({"cage", content::BuildCage, 450});
   budgets.push_back({"coin", content::BuildCoin, 80});
@@ -151,6 +151,9 @@ TEST_F(ArtTest, BattlefieldsKeepTheMiddleFlatAndClear) {
     for (const auto& v : propMesh->vertices)
       if (std::fabs(v.position.x) < content::kBattlefieldClearHalf.x && std::fabs(v.position.z) < content::kBattlefieldClearHalf.y) ++inside;
     EXPECT_EQ(inside, 0) << "a prop stands where the units fight";
+    // What lies in the middle is flat enough to walk over.
+    for (const auto& v : arttest::Child(*g, "Decals")->GetComponent<engine::MeshRenderer>()->mesh->vertices)
+      EXPECT_LE(v.position.y, 0.1f);
   }
   EXPECT_EQ(props.size(), 3u) << "three different themes";
 }
