@@ -1,5 +1,7 @@
 #include "game/content/MergeScene.h"
 
+#include "game/content/ArtMergeMachine.h"
+
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
 #include "engine/Resources.h"
@@ -196,39 +198,6 @@ void BuildHeroCard(GameObject& root) {
 
 // --- 3D ---------------------------------------------------------------------------------------------
 
-engine::MeshPtr MachineBaseMesh(Color accent) {
-  engine::MeshBuilder b;
-  b.SetColor(Color::FromHex(0x38506e));
-  b.SetTransform(At({0, -1.55f, 0}, {0, 0, 0}, {2.4f, 0.5f, 6.6f}));
-  b.Box({1, 1, 1});
-  b.SetColor(accent);
-  b.SetTransform(At({0, -1.28f, 0}, {0, 0, 0}, {2.1f, 0.06f, 6.2f}));
-  b.Box({1, 1, 1});
-  return b.Build("mergeMachineBase");
-}
-
-engine::MeshPtr SpinnerMesh(Color accent) {
-  engine::MeshBuilder b;
-  b.SetColor(accent);
-  b.Ring(0.55f, 0.1f, 20, 6);
-  b.SetColor(Color::FromHex(0xffd166));
-  for (int i = 0; i < 4; ++i) {
-    b.SetTransform(At({0, 0.05f, 0}, {0, 45.0f * static_cast<float>(i), 0}, {0.12f, 0.08f, 1.2f}));
-    b.Box({1, 1, 1});
-  }
-  return b.Build("mergeSpinner");
-}
-
-engine::MeshPtr PadMesh(Color accent) {
-  engine::MeshBuilder b;
-  b.SetColor(Color::FromHex(0xe9f1f7));
-  b.Cylinder(0.75f, 0.16f, 18);
-  b.SetColor(accent);
-  b.SetTransform(At({0, 0.09f, 0}));
-  b.Ring(0.62f, 0.05f, 18, 4);
-  return b.Build("mergePad");
-}
-
 engine::MeshPtr SeabedMesh() {
   engine::MeshBuilder b;
   b.SetColor(Color::FromHex(0xe3cf9a));
@@ -248,45 +217,27 @@ engine::MeshPtr SeabedMesh() {
   return b.Build("mergeSeabed");
 }
 
-engine::ParticleEffect* Fx(const std::string& name, Transform* parent, Vec3 pos, Color color, bool loop, int burst, float rate) {
-  GameObject* g = GameObject::Create(name, parent);
-  g->transform()->SetLocalPosition(pos);
-  auto* p = g->AddComponent<engine::ParticleEffect>();
-  p->settings.loop = loop;
-  p->settings.burst = burst;
-  p->settings.rate = rate;
-  p->settings.duration = loop ? 1.0f : 0.3f;
-  p->settings.lifetime = 1.0f;
-  p->settings.speed = 2.5f;
-  p->settings.spread = 0.8f;
-  p->settings.size = 0.22f;
-  p->settings.startColor = color;
-  p->settings.endColor = {color.r, color.g, color.b, 0};
-  p->settings.playOnEnable = loop;
-  return p;
-}
-
-game::MergeMachine* BuildMachine(const std::string& name, Vec3 position, Color accent) {
+// The machine's art, with the parts the merge needs: bodies, springs and colliders on the slots.
+game::MergeMachine* BuildMachine(const std::string& name, Color accent) {
   GameObject* root = GameObject::Create(name);
-  root->transform()->SetPosition(position);
-  // The slots lie along the machine's own Z axis, which runs left to right on the screen.
-  root->transform()->SetEulerAngles({0, 90, 0});
+  // Slot origins (1 unit above the pads, where models land) sit at the world's origin height.
+  root->transform()->SetPosition({0, -(kMergePadTop + 1.0f), 0});
+  BuildMergeMachine(*root);
   auto* machine = root->AddComponent<game::MergeMachine>();
-  auto* base = root->AddComponent<engine::MeshRenderer>();
-  base->mesh = MachineBaseMesh(accent);
-  base->castShadow = false;
-
-  GameObject* spinner = GameObject::Create("mergeCenterPoint", root->transform());
-  spinner->transform()->SetLocalPosition({0, -1.2f, 0});
-  auto* spinnerRenderer = spinner->AddComponent<engine::MeshRenderer>();
-  spinnerRenderer->mesh = SpinnerMesh(accent);
-  spinnerRenderer->castShadow = false;
-  machine->mergeCenterPoint = spinner->transform();
-
-  engine::MeshPtr pad = PadMesh(accent);
+  Transform* centre = root->transform()->Find("mergeCenterPoint");
+  machine->mergeCenterPoint = centre;
+  // The slots ride the turntable on a row at their own height, so that a slot brought to the row's
+  // origin (after a merge) stays where models stand.
+  GameObject* row = nullptr;
   for (int i = 0; i < 3; ++i) {
-    GameObject* slot = GameObject::Create("slot" + std::to_string(i + 1), root->transform());
-    slot->transform()->SetLocalPosition({0, 0, (static_cast<float>(i) - 1.0f) * 1.9f});
+    Transform* slotTransform = centre ? centre->Find("Slot" + std::to_string(i + 1)) : nullptr;
+    if (!slotTransform) continue;
+    if (!row) {
+      row = GameObject::Create("slotRow", centre);
+      row->transform()->SetLocalPosition({0, slotTransform->localPosition().y, 0});
+    }
+    slotTransform->SetParent(row->transform(), true);
+    GameObject* slot = slotTransform->gameObject();
     auto* rb = slot->AddComponent<engine::Rigidbody>();
     rb->SetMass(10);
     rb->SetUseGravity(false);
@@ -296,21 +247,21 @@ game::MergeMachine* BuildMachine(const std::string& name, Vec3 position, Color a
     spring->spring = 400;
     spring->damper = 30;
     auto* box = slot->AddComponent<engine::BoxCollider>();
-    box->SetSize({1.5f, 1.7f, 1.5f});
+    box->SetSize({1.3f, 1.7f, 1.3f});
     box->SetCenter({0, -0.4f, 0});
     slot->AddComponent<game::Place>();
     if (i == 0) slot->AddComponent<game::SwipeRotate>()->SetEnabled(false);
-    GameObject* padObject = GameObject::Create("pad", slot->transform());
-    padObject->transform()->SetLocalPosition({0, -1.1f, 0});
-    auto* padRenderer = padObject->AddComponent<engine::MeshRenderer>();
-    padRenderer->mesh = pad;
-    padRenderer->castShadow = false;
-    Fx("placeFx", slot->transform(), {0, -0.9f, 0}, {0.85f, 0.95f, 1, 0.9f}, false, 18, 0);
-    machine->slots.emplace_back(slot->transform());
+    if (Transform* pad = slotTransform->Find("Pad"))
+      if (auto* r = pad->gameObject()->GetComponent<engine::MeshRenderer>()) r->material.color = accent;  // tells the machines apart
+    machine->slots.emplace_back(slotTransform);
   }
-  machine->mergingFx = Fx("mergingFx", root->transform(), {0, -0.6f, 0}, {0.6f, 0.9f, 1, 0.8f}, true, 0, 40);
-  machine->spawnHeroFx = Fx("spawnHeroFx", root->transform(), {0, -0.4f, 0}, Color::FromHex(0xffe066), false, 48, 0);
-  machine->sparkFx = Fx("sparkFx", root->transform(), {0, 0.4f, 0}, Color::FromHex(0xfff3b0), true, 0, 12)->gameObject();
+  auto fx = [&](const char* part) -> engine::ParticleEffect* {
+    Transform* t = root->transform()->Find(part);
+    return t ? t->gameObject()->GetComponent<engine::ParticleEffect>() : nullptr;
+  };
+  machine->mergingFx = fx("mergingFx");
+  machine->spawnHeroFx = fx("spawnHeroFx");
+  if (engine::ParticleEffect* spark = fx("sparkFx")) machine->sparkFx = spark->gameObject();
   return machine;
 }
 
@@ -365,7 +316,7 @@ void BuildMergeScene() {
   camObject->AddComponent<engine::CameraBrain>();
   Shot("vcamMerge", {0, 7, -13}, {0, -5.1f, 0}, 10, 50);
   // The close-up keeps the new hero above the panel that presents it.
-  engine::VirtualCamera* cmHero = Shot("cmHero", {0, 2.2f, -7.5f}, {0, -2.6f, 0}, 20, 45);
+  engine::VirtualCamera* cmHero = Shot("cmHero", {0, 1.0f, -4.5f}, {0, -1.7f, 0}, 20, 45);
   cmHero->gameObject()->SetActive(false);
 
   GameObject* sun = GameObject::Create("Directional Light");
@@ -389,8 +340,8 @@ void BuildMergeScene() {
   auto* shakeSource = shake->AddComponent<engine::ImpulseSource>();
 
   // The machines: one for animals, one for heroes, in the same place (one shows at a time).
-  game::MergeMachine* animalMachine = BuildMachine("animalMergeMachine", {0, 0, 0}, Color::FromHex(0x4cc9f0));
-  game::MergeMachine* heroMachine = BuildMachine("heroMergeMachine", {0, 0, 0}, Color::FromHex(0xf9a03f));
+  game::MergeMachine* animalMachine = BuildMachine("animalMergeMachine", Color::FromHex(0xd6f3ff));
+  game::MergeMachine* heroMachine = BuildMachine("heroMergeMachine", Color::FromHex(0xffc46b));
 
   // Portraits of the five animals, far from the machines, each into its own texture.
   GameObject* renderRoot = GameObject::Create("RenderManager");

@@ -144,7 +144,7 @@ TEST_F(MergeSceneTest, SendingAModelBackOutRestoresItsCard) {
   EXPECT_FALSE(crab->numberText->gameObject()->activeSelf());
   EXPECT_TRUE(crab->rewardIcon->activeSelf());
   Seconds(0.6);
-  Tap("slot1");
+  Tap("Slot1");
   EXPECT_EQ(screen->animalMergeMachine->GetJumpInCount(), 0);
   EXPECT_EQ(crab->number, 1);
   EXPECT_TRUE(crab->numberText->gameObject()->activeSelf());

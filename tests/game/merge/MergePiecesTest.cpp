@@ -113,7 +113,7 @@ TEST_F(MergeSceneTest, AHeroSentInAndOutRepeatedlyIsRecordedAsUsedOnce) {
     Tap("heroCard_" + card->Type->ID);
     EXPECT_EQ(card->number, 0);
     Seconds(0.6);
-    Tap("slot1");
+    Tap("Slot1");
     EXPECT_EQ(card->number, 1);
     Seconds(0.3);
     EXPECT_TRUE(card->gameObject()->activeSelf());
