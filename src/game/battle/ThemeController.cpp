@@ -1,6 +1,8 @@
 #include "game/battle/ThemeController.h"
 
 #include "engine/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "game/data/Profile.h"
 
 namespace game {
@@ -20,6 +22,9 @@ void ThemeController::SetTheme(int level) {
   for (auto& m : maps)
     if (engine::GameObject* g = m.Get()) g->SetActive(false);
   chosen->SetActive(true);
+  // The sky behind the floor is the theme's fog, so the sea fades out instead of ending at an edge.
+  if (auto* look = chosen->GetComponent<engine::RenderSettings>(); look && look->fog)
+    if (engine::Camera* cam = engine::Camera::main()) cam->backgroundColor = look->fogColor;
 }
 
 void ThemeController::OnStart() { SetTheme(Profile::Instance()->UserData().Level); }

@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshBuilder.h"
+#include "game/content/ArtBattlefield.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/TextMesh.h"
@@ -133,10 +134,17 @@ engine::VirtualCamera* Shot(const char* name, Transform* parent, game::CameraBat
   return vc;
 }
 
+// Across a row from the middle out (0, left, right, further left, ...), so a wave of one or two stands
+// in the middle; a sixth enemy starts a second row behind.
+Vec3 MiddleOut(int i, float z, float spacing) {
+  if (i >= 5) return {0, 0, z + spacing * 1.2f};
+  float step = static_cast<float>((i + 1) / 2) * spacing;
+  return {i == 0 ? 0.0f : (i % 2 == 1 ? -step : step), 0, z};
+}
+
 void AddPoints(game::PlacePattern* pattern, float z, int count, float spacing) {
   for (int i = 0; i < count; ++i) {
-    float x = (static_cast<float>(i) - static_cast<float>(count - 1) / 2) * spacing;
-    GameObject* p = Obj(("point" + std::to_string(i)).c_str(), pattern->transform(), {x, 0, z});
+    GameObject* p = Obj(("point" + std::to_string(i)).c_str(), pattern->transform(), MiddleOut(i, z, spacing));
     pattern->points.emplace_back(p->transform());
   }
 }
@@ -180,7 +188,10 @@ void BuildCagePrefab(GameObject& root) {
     cage->ribs.emplace_back(rb);
   }
   GameObject* help = Obj("emojiHelp", root.transform(), {0, 2.8f, 0});
-  help->AddComponent<engine::TextMesh>()->text = "HELP!";
+  auto* helpText = help->AddComponent<engine::TextMesh>();
+  helpText->text = "HELP!";
+  helpText->fontSize = 0.45f;
+  helpText->color = Color::FromHex(0xffeb3b);
   help->AddComponent<game::LookAtCamera3D>();
   GameObject* levelUnlock = Obj("levelUnlock", root.transform(), {0, 2.8f, 0});
   cage->unlockLevelText = Label3D("unlockLevelText", levelUnlock->transform(), {0, 0, 0}, "lv.", 0.5f);
@@ -218,8 +229,8 @@ void BuildSlots(game::SlotManager* manager, game::PlacePattern* pattern) {
   static const engine::MeshPtr pad = BoxMesh({1.6f, 0.05f, 1.6f}, Color::FromHex(0x4fc3f7), "slotPad");
   static const engine::MeshPtr lockPad = BoxMesh({1.6f, 0.05f, 1.6f}, Color::FromHex(0x546e7a), "slotLocked");
   for (size_t i = 0; i < levels.size(); ++i) {
-    float x = (static_cast<float>(i) - 2.0f) * 2.0f;
-    GameObject* g = Obj(("slot" + std::to_string(i)).c_str(), manager->transform(), {x, 0.03f, kHeroRowZ});
+    Vec3 at = MiddleOut(static_cast<int>(i), kHeroRowZ, 2.2f);
+    GameObject* g = Obj(("slot" + std::to_string(i)).c_str(), manager->transform(), {at.x, 0.03f, at.z});
     auto* box = g->AddComponent<engine::BoxCollider>();
     box->SetSize({1.6f, 0.1f, 1.6f});
     box->SetIsTrigger(true);
@@ -234,7 +245,10 @@ void BuildSlots(game::SlotManager* manager, game::PlacePattern* pattern) {
     slot->unlockGroup = unlockGroup;
     slot->levelLockText = Label3D("levelLockText", lockGroup->transform(), {0, 0.6f, 0}, "", 0.4f);
     GameObject* ads = Obj("adsIcon", g->transform(), {0, 1.2f, 0});
-    ads->AddComponent<engine::TextMesh>()->text = "AD";
+    auto* adsText = ads->AddComponent<engine::TextMesh>();
+    adsText->text = "AD";
+    adsText->fontSize = 0.45f;
+    adsText->color = Color::FromHex(0xffd54f);
     slot->adsIcon = ads;
     slot->unlockFx = Effect("unlockFx", g->transform(), Color::FromHex(0xfff176), 16);
     slot->placeFx = Effect("placeFx", g->transform(), Color::FromHex(0x81d4fa), 10);
@@ -255,8 +269,7 @@ void BuildBattleScene(const BattleSceneOptions& options) {
   cam->AddComponent<engine::CameraBrain>();
   GameObject* light = Obj("Directional Light", nullptr, {0, 10, 0});
   light->transform()->SetEulerAngles({50, -30, 0});
-  light->AddComponent<engine::Light>();
-  light->AddComponent<engine::RenderSettings>();
+  light->AddComponent<engine::Light>()->intensity = ThemeSettings(0).lightIntensity;
 
   // Ground: walkable, and the floor projectiles vanish on.
   GameObject* ground = Obj("Ground", nullptr);
@@ -269,28 +282,26 @@ void BuildBattleScene(const BattleSceneOptions& options) {
   auto* map = mapObject->AddComponent<game::Map>();
   GameObject* themes = Obj("ThemeController", mapObject->transform());
   auto* theme = themes->AddComponent<game::ThemeController>();
-  const std::array<Color, 3> themeColors = {Color::FromHex(0xe0c68c), Color::FromHex(0x9ccc65), Color::FromHex(0x90a4ae)};
-  for (size_t i = 0; i < themeColors.size(); ++i) {
-    GameObject* t = Obj(("map" + std::to_string(i)).c_str(), themes->transform(), {0, -0.05f, 0});
-    engine::MeshBuilder b;
-    b.SetColor(themeColors[i]);
-    b.Box({options.fieldSize, 0.1f, options.fieldSize});
-    t->AddComponent<engine::MeshRenderer>()->mesh = b.Build("theme" + std::to_string(i));
+  for (int i = 0; i < kBattlefieldThemeCount; ++i) {
+    GameObject* t = Obj(("map" + std::to_string(i)).c_str(), themes->transform());
+    BuildBattlefield(*t, i);
+    // Each theme brings its own light and fog; only the active map's settings are live.
+    ApplyThemeSettings(i, *t->AddComponent<engine::RenderSettings>());
     t->SetActive(i == 0);
     theme->maps.emplace_back(t);
   }
   Obj("FogSetting", mapObject->transform())->AddComponent<game::FogSetting>();
   GameObject* enemyPatternObject = Obj("enemyPlacePattern", mapObject->transform());
   auto* enemyPattern = enemyPatternObject->AddComponent<game::PlacePattern>();
-  AddPoints(enemyPattern, kEnemyRowZ, 6, 2.0f);
+  AddPoints(enemyPattern, kEnemyRowZ, 6, 2.2f);
   map->enemyPlacePattern = enemyPattern;
   GameObject* playerPatternObject = Obj("playerPlacePattern", mapObject->transform());
   auto* playerPattern = playerPatternObject->AddComponent<game::PlacePattern>();
   map->playerPlacePattern = playerPattern;
   GameObject* enemySum = Obj("enemySumPower", mapObject->transform(), {0, 3.5f, kEnemyRowZ + 1});
-  Label3D("text", enemySum->transform(), {0, 0, 0}, "0", 0.8f);
+  Label3D("text", enemySum->transform(), {0, 0, 0}, "0", 0.55f);
   GameObject* playerSum = Obj("playerSumPower", mapObject->transform(), {0, 3.0f, kHeroRowZ - 1});
-  Label3D("text", playerSum->transform(), {0, 0, 0}, "0", 0.8f);
+  Label3D("text", playerSum->transform(), {0, 0, 0}, "0", 0.55f);
   map->enemySumPower = enemySum;
   map->playerSumPower = playerSum;
   map->cagePoint = Obj("cagePoint", mapObject->transform(), {8, 0, kEnemyRowZ + 2})->transform();
@@ -311,8 +322,8 @@ void BuildBattleScene(const BattleSceneOptions& options) {
   // Camera shots.
   GameObject* shots = Obj("BattleCameraManager", nullptr);
   engine::VirtualCamera* playerView = Shot("playerViewCamera", shots->transform(), game::CameraBattleType::BattleFarView,
-                                           {0, 12, -16}, {35, 0, 0}, 50, 10);
-  engine::VirtualCamera* battleView = Shot("battleCamera", shots->transform(), game::CameraBattleType::Battle, {0, 15, -15},
+                                           {0, 19, -21}, {40, 0, 0}, 50, 10);
+  engine::VirtualCamera* battleView = Shot("battleCamera", shots->transform(), game::CameraBattleType::Battle, {0, 18, -18},
                                            {45, 0, 0}, 55, 20);
   engine::VirtualCamera* rescueView = Shot("recuseCamera", shots->transform(), game::CameraBattleType::CollectPet, {8, 5, 0},
                                            {20, 0, 0}, 40, 30);

@@ -10,12 +10,12 @@ class SkillPopup : public engine::Behaviour {
  public:
   bool IsComplete = false;
   int showCount = 0;
+  // Nothing to pick yet: the draw is complete at once and nothing stays on screen.
   void Show() {
     ++showCount;
-    gameObject()->SetActive(true);
     IsComplete = true;
   }
-  void FadeOut() {}
+  void FadeOut() { gameObject()->SetActive(false); }
 };
 
 }  // namespace game
