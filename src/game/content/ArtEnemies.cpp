@@ -32,8 +32,8 @@ void Crown(MeshBuilder& b, float radius) {
   b.Ring(radius, radius * 0.16f, 8, 3);
   for (int i = 0; i < 5; ++i) {
     float a = static_cast<float>(i) * 72.0f * engine::math::Deg2Rad;
-    b.SetTransform(At({std::sin(a) * radius, radius * 0.42f, std::cos(a) * radius}, {0, 0, 0}, {1, 1, 1}));
-    b.Cone(radius * 0.22f, radius * 0.9f, 3);
+    b.SetTransform(At({std::sin(a) * radius, radius * 0.62f, std::cos(a) * radius}, {0, 0, 0}, {1, 1, 1}));
+    b.Cone(radius * 0.26f, radius * 1.3f, 3);
   }
   b.SetColor(Hex(0xe63946));
   b.SetTransform(At({0, radius * 0.1f, radius * 1.08f}, {0, 0, 0}, {1, 1.2f, 0.6f}));
@@ -390,8 +390,8 @@ EnemyRig BossMilk() {
     h.SetColor(dark);
     h.SetTransform(At({0, 0.02f, 0}));
     h.Box({1.34f, 0.06f, 1.24f});
-    h.SetTransform(At({0, 0.72f, 0}));
-    Crown(h, 0.3f);
+    h.SetTransform(At({0, 0.8f, 0}));
+    Crown(h, 0.36f);
     r.head = h.Build("bossmilk_head");
   }
   r.hand = ArmMesh("bossmilk_hand", carton, blue, 0.6f, 0.13f, 0.24f);
@@ -437,7 +437,7 @@ EnemyRig BossCoca() {
     h.SetTransform(At({0.05f, 0.125f, 0.46f}));
     h.Box({0.14f, 0.04f, 0.1f});
     h.SetTransform(At({0, 0.16f, 0}));
-    Crown(h, 0.38f);
+    Crown(h, 0.46f);
     r.head = h.Build("bosscoca_head");
   }
   r.hand = ArmMesh("bosscoca_hand", red, silver, 0.62f, 0.13f, 0.25f);

@@ -42,7 +42,7 @@ constexpr std::array<View, kArtGalleryViewCount> kViews = {{
     {{0, 14, -20}, {0, 0, 1.5f}, 55},          // everything
     {{0, 6, -11.5f}, {0, 1.3f, 1.5f}, 55},     // the enemies
     {{0, 9, 1.5f}, {0, 1.5f, 14}, 50},          // the machine
-    {{0, 2.8f, -14.5f}, {0, 0.8f, -7.3f}, 50},  // the props
+    {{0, 4.2f, -20.5f}, {0, 0.7f, -10.0f}, 50},  // the props
     {{0, 15, -15}, {0, 0, 0}, 55},             // the field as the battle camera sees it
 }};
 
@@ -132,10 +132,10 @@ void BuildArtGallery() {
     float x, y, z, scale;
   };
   const Prop props[] = {
-      {"Cage", BuildCage, -2.2f, 0, -6, 1},           {"IceCrytal", BuildIceCrystal, 0, 0, -6, 0.9f},
-      {"Tentacle", BuildTentacle, 2.2f, 0, -6, 2},     {"Coin", BuildCoin, -2.4f, 0.5f, -8.5f, 1.4f},
-      {"Bullet", BuildBulletModel, -0.8f, 0.7f, -8.5f, 2}, {"Missile", BuildMissileModel, 0.8f, 0.7f, -8.5f, 2},
-      {"LavaDrop", BuildLavaDrop, 2.4f, 0.7f, -8.5f, 1.6f},
+      {"Cage", BuildCage, -1.9f, 0, -8.5f, 1},          {"IceCrytal", BuildIceCrystal, 0.2f, 0, -8.5f, 0.9f},
+      {"Tentacle", BuildTentacle, 2.1f, 0, -8.5f, 2},    {"Coin", BuildCoin, -1.8f, 0.4f, -11.5f, 1.2f},
+      {"Bullet", BuildBulletModel, -0.6f, 0.5f, -11.5f, 1.6f}, {"Missile", BuildMissileModel, 0.6f, 0.5f, -11.5f, 1.6f},
+      {"LavaDrop", BuildLavaDrop, 1.8f, 0.5f, -11.5f, 1.4f},
   };
   for (const Prop& p : props) {
     GameObject* g = GameObject::Create(p.name);
@@ -144,12 +144,6 @@ void BuildArtGallery() {
     p.build(*g);
     if (p.build == BuildCoin || p.build == BuildMissileModel || p.build == BuildBulletModel) g->AddComponent<Turntable>()->speed = 60;
     if (p.build == BuildLavaDrop) g->transform()->SetEulerAngles({70, 20, 0});  // falling, its tail up
-  }
-  // A cage with its animal's plaque, as on the early levels.
-  if (GameObject* cage = GameObject::Find("Cage")) {
-    for (engine::Transform* child : cage->transform()->children()) {
-      if (child->gameObject()->name() == "emojiHelp") child->gameObject()->SetActive(false);
-    }
   }
 
   // The enemies in two rows facing the camera.

@@ -89,11 +89,12 @@ MeshPtr CoinMesh() {
 
 MeshPtr BulletMesh() {
   MeshBuilder b;
-  b.SetColor(Hex(0xfffbe6));
+  // A blob of squirted water with a tail.
+  b.SetColor(Hex(0xe0fbfc));
   b.Sphere(0.12f, 8, 4);
-  b.SetColor(Hex(0xffd166));
-  b.SetTransform(At({0, 0, -0.18f}, {-90, 0, 0}));
-  b.Cone(0.1f, 0.3f, 6);
+  b.SetColor(Hex(0x48cae4));
+  b.SetTransform(At({0, 0, -0.17f}, {-90, 0, 0}));
+  b.Cone(0.1f, 0.28f, 6);
   return b.Build("bullet");
 }
 
@@ -119,9 +120,9 @@ MeshPtr MissileMesh() {
 }
 
 constexpr int kTentacleSegments = 4;
-constexpr float kTentacleRadius[kTentacleSegments + 1] = {0.15f, 0.115f, 0.08f, 0.05f, 0.02f};
-constexpr float kTentacleLength[kTentacleSegments] = {0.32f, 0.28f, 0.25f, 0.22f};
-constexpr float kTentacleBend[kTentacleSegments] = {0, -20, -30, -40};
+constexpr float kTentacleRadius[kTentacleSegments + 1] = {0.11f, 0.085f, 0.062f, 0.042f, 0.018f};
+constexpr float kTentacleLength[kTentacleSegments] = {0.34f, 0.3f, 0.27f, 0.24f};
+constexpr float kTentacleBend[kTentacleSegments] = {8, -22, -32, -42};
 
 // A tentacle segment from its base up along +Y, tapering, with suckers on the inner (-Z) side of the curl.
 MeshPtr TentacleSegment(int index) {
@@ -129,11 +130,13 @@ MeshPtr TentacleSegment(int index) {
   MeshBuilder b;
   b.SetColor(engine::Lerp(Hex(0x7b2cbf), Hex(0xc77dff), static_cast<float>(index) / kTentacleSegments));
   b.SetTransform(At({0, l * 0.5f, 0}, {0, 0, 0}, {1, 1, 1}));
-  b.Capsule((r + next) * 0.5f, l + (r + next) * 0.6f, 7, 1);
+  b.Capsule((r + next) * 0.5f, l + (r + next) * 0.5f, 7, 1);
   b.SetColor(Hex(0xffc8dd));
-  float y = l * 0.5f, rr = (r + next) * 0.5f;
-  b.SetTransform(At({0, y, -rr * 0.85f}, {90, 0, 0}));
-  b.Cylinder(rr * 0.5f, 0.05f, 6);
+  for (int i = 0; i < 2; ++i) {
+    float y = l * (0.3f + 0.4f * static_cast<float>(i)), rr = r + (next - r) * (y / l);
+    b.SetTransform(At({0, y, -rr * 0.8f}, {90, 0, 0}));
+    b.Cylinder(rr * 0.42f, 0.04f, 5);
+  }
   if (index == kTentacleSegments - 1) {
     b.SetColor(Hex(0xc77dff));
     b.SetTransform(At({0, l + 0.05f, 0}, {0, 0, 0}));
@@ -189,7 +192,8 @@ void BuildCage(engine::GameObject& root) {
   art::AddNode(root, "holder", {0, 0.18f, 0});
   art::AddPart(root, "emojiHelp", help, {0.55f, kCageHeight + 0.9f, 0}, {0, 180, 0});
   engine::GameObject* level = art::AddPart(root, "levelUnlock", plaque, {0, kCageHeight + 0.75f, 0});
-  engine::GameObject* text = art::AddNode(*level, "unlockLevelText", {0, 0, 0});
+  // Just in front of the plaque, so the label never fights it for depth.
+  engine::GameObject* text = art::AddNode(*level, "unlockLevelText", {0, 0, -0.06f});
   auto* t = text->AddComponent<engine::TextMesh>();
   t->text = "lv.";
   t->fontSize = 0.2f;
