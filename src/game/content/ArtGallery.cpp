@@ -44,6 +44,7 @@ constexpr std::array<View, kArtGalleryViewCount> kViews = {{
     {{0, 9, 1.5f}, {0, 1.5f, 14}, 50},          // the machine
     {{0, 4.2f, -20.5f}, {0, 0.7f, -10.0f}, 50},  // the props
     {{0, 15, -15}, {0, 0, 0}, 55},             // the field as the battle camera sees it
+    {{9, 9, 1.5f}, {9, 1.5f, 14}, 50},         // the hero machine
 }};
 
 // Turns its object slowly so a model shows every side.
@@ -158,12 +159,16 @@ void BuildArtGallery() {
     BuildEnemyModel(*e, kAllEnemyTypes[i]);
   }
 
-  GameObject* machine = GameObject::Create("MergeMachine");
-  machine->transform()->SetPosition({0, 0, 14});
-  BuildMergeMachine(*machine);
-  for (engine::Transform* child : machine->transform()->children()) {
-    const std::string& n = child->gameObject()->name();
-    if (n == "mergingFx" || n == "spawnHeroFx") child->gameObject()->SetActive(false);
+  // The animal machine, and the hero machine beside it.
+  for (MergeMachineStyle style : {MergeMachineStyle::Animals, MergeMachineStyle::Heroes}) {
+    bool heroes = style == MergeMachineStyle::Heroes;
+    GameObject* machine = GameObject::Create(heroes ? "HeroMergeMachine" : "MergeMachine");
+    machine->transform()->SetPosition({heroes ? 9.0f : 0.0f, 0, 14});
+    BuildMergeMachine(*machine, style);
+    for (engine::Transform* child : machine->transform()->children()) {
+      const std::string& n = child->gameObject()->name();
+      if (n == "mergingFx" || n == "spawnHeroFx") child->gameObject()->SetActive(false);
+    }
   }
 
   GameObject* canvas = GameObject::CreateUI("Canvas");

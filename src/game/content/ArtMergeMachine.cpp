@@ -17,8 +17,18 @@ using engine::Vec3;
 constexpr float kTankX = 3.1f;
 constexpr float kTurntableY = 0.95f;
 
-MeshPtr BaseMesh() {
-  Color body = Hex(0x2ec4b6), rim = Hex(0xffd166), dark = Hex(0x1a7f76), pink = Hex(0xff7aa2), metal = Hex(0xdfe7fd);
+struct MachineColours {
+  Color body, rim, dark, accent, metal, liquidL, liquidR;
+};
+MachineColours ColoursOf(MergeMachineStyle style) {
+  if (style == MergeMachineStyle::Heroes)
+    return {Hex(0x7b2cbf), Hex(0xffc93c), Hex(0x4a1a7a), Hex(0x4cc9f0), Hex(0xf1e9ff), Hex(0xff5d8f), Hex(0xffd166)};
+  return {Hex(0x2ec4b6), Hex(0xffd166), Hex(0x1a7f76), Hex(0xff7aa2), Hex(0xdfe7fd), Hex(0xb388eb), Hex(0x72efdd)};
+}
+
+MeshPtr BaseMesh(MergeMachineStyle style) {
+  MachineColours c = ColoursOf(style);
+  Color body = c.body, rim = c.rim, dark = c.dark, pink = c.accent, metal = c.metal;
   MeshBuilder b;
   // Pedestal: a fat round tub with a yellow lip and a darker foot.
   b.SetColor(dark);
@@ -52,16 +62,22 @@ MeshPtr BaseMesh() {
   for (float side : {-1.0f, 1.0f}) {
     b.SetColor(metal);
     b.SetTransform(At({side * kTankX, 0.2f, 0.3f}));
-    b.Cylinder(0.62f, 0.4f, 10);
+    b.Cylinder(0.62f, 0.4f, 8);
     b.SetTransform(At({side * kTankX, 2.9f, 0.3f}));
-    b.Cylinder(0.62f, 0.25f, 10);
+    b.Cylinder(0.62f, 0.25f, 8);
     b.SetColor(pink);
     b.SetTransform(At({side * kTankX, 3.1f, 0.3f}));
-    b.Sphere(0.3f, 8, 3);
-    // Liquid inside the tank.
-    b.SetColor(side < 0 ? Hex(0xb388eb) : Hex(0x72efdd));
+    b.Sphere(0.3f, 6, 3);
+    // Liquid inside the tank, with a few bubbles caught in it.
+    b.SetColor(side < 0 ? c.liquidL : c.liquidR);
     b.SetTransform(At({side * kTankX, 1.15f, 0.3f}));
-    b.Cylinder(0.46f, 1.5f, 10);
+    b.Cylinder(0.46f, 1.5f, 8);
+    b.SetColor(Color::White());
+    for (int i = 0; i < 4; ++i) {
+      float a = static_cast<float>(i) * 2.1f + (side < 0 ? 0.0f : 1.0f);
+      b.SetTransform(At({side * kTankX + std::cos(a) * 0.28f, 0.7f + 0.42f * static_cast<float>(i), 0.3f + std::sin(a) * 0.28f - 0.2f}));
+      b.Sphere(0.07f + 0.025f * static_cast<float>(i % 2), 4, 2);
+    }
     // Pipe from the tank to the funnel.
     b.SetColor(metal);
     b.SetTransform(At({side * 2.1f, 3.05f, 0.9f}, {0, 0, 90}));
@@ -80,7 +96,7 @@ MeshPtr BaseMesh() {
   b.SetColor(pink);
   b.SetTransform(At({0, 1.45f, 1.3f}));
   b.Sphere(0.28f, 8, 3);
-  return b.Build("merge_machine_base");
+  return b.Build(style == MergeMachineStyle::Heroes ? "merge_machine_base_heroes" : "merge_machine_base");
 }
 
 MeshPtr GlassMesh() {
@@ -88,7 +104,7 @@ MeshPtr GlassMesh() {
   b.SetColor(Color::White());
   for (float side : {-1.0f, 1.0f}) {
     b.SetTransform(At({side * kTankX, 1.55f, 0.3f}));
-    b.Cylinder(0.55f, 2.4f, 10);
+    b.Cylinder(0.55f, 2.4f, 8);
   }
   b.SetTransform(At({0, kTurntableY + 0.2f, 0}));
   b.Cylinder(2.45f, 0.35f, 16);
@@ -125,9 +141,10 @@ MeshPtr PadMesh() {
 }
 }  // namespace
 
-void BuildMergeMachine(engine::GameObject& root) {
-  static const MeshPtr base = BaseMesh(), glass = GlassMesh(), turntable = TurntableMesh(), pad = PadMesh();
-  engine::GameObject* b = art::AddPart(root, "Base", base);
+void BuildMergeMachine(engine::GameObject& root, MergeMachineStyle style) {
+  static const MeshPtr animals = BaseMesh(MergeMachineStyle::Animals), heroes = BaseMesh(MergeMachineStyle::Heroes);
+  static const MeshPtr glass = GlassMesh(), turntable = TurntableMesh(), pad = PadMesh();
+  engine::GameObject* b = art::AddPart(root, "Base", style == MergeMachineStyle::Heroes ? heroes : animals);
   auto* shadow = b->GetComponent<engine::MeshRenderer>();
   shadow->castShadow = true;
   shadow->shadowRadius = 3.0f;

@@ -15,10 +15,13 @@
 
 namespace content {
 
+// The screen has two machines: a sea-green one for animals and a royal purple one for heroes.
+enum class MergeMachineStyle { Animals, Heroes };
+
 inline constexpr float kMergeSlotSpacing = 1.5f;
 // Height of the slot pads' tops above the root.
 inline constexpr float kMergePadTop = 1.2f;
 
-void BuildMergeMachine(engine::GameObject& root);
+void BuildMergeMachine(engine::GameObject& root, MergeMachineStyle style = MergeMachineStyle::Animals);
 
 }  // namespace content

@@ -48,7 +48,8 @@ TEST_F(ArtTest, EveryModelStaysInsideItsTriangleBudget) {
   }
   for (int theme = 0; theme < content::kBattlefieldThemeCount; ++theme)
     budgets.push_back({"battlefield", [theme](GameObject& g) { content::BuildBattlefield(g, theme); }, 1400});
-  budgets.push_back({"merge machine", content::BuildMergeMachine, 1500});
+  budgets.push_back({"merge machine", [](GameObject& g) { content::BuildMergeMachine(g); }, 1500});
+  budgets.push_back({"hero merge machine", [](GameObject& g) { content::BuildMergeMachine(g, content::MergeMachineStyle::Heroes); }, 1500});
   budgets.push_back({"cage", content::BuildCage, 450});
   budgets.push_back({"coin", content::BuildCoin, 80});
   budgets.push_back({"bullet", content::BuildBulletModel, 100});
@@ -114,7 +115,7 @@ TEST_F(ArtTest, CopiesShareTheirMeshes) {
       [](GameObject& g) { content::BuildEnemyModel(g, EnemyType::Enemy03); },
       [](GameObject& g) { content::BuildEnemyModel(g, EnemyType::BossCoca); },
       [](GameObject& g) { content::BuildBattlefield(g, 2); },
-      content::BuildMergeMachine, content::BuildCage, content::BuildCoin, content::BuildBulletModel,
+      [](GameObject& g) { content::BuildMergeMachine(g); }, content::BuildCage, content::BuildCoin, content::BuildBulletModel,
       content::BuildMissileModel, content::BuildTentacle, content::BuildIceCrystal, content::BuildLavaDrop,
   };
   for (size_t i = 0; i < builders.size(); ++i) {
@@ -191,8 +192,18 @@ TEST_F(ArtTest, ThemeSettingsGoOntoTheSceneCameraAndLight) {
   EXPECT_EQ(fogs.size(), 3u);
 }
 
+TEST_F(ArtTest, TheTwoMergeMachinesShareAllButTheirBody) {
+  std::set<const engine::Mesh*> animals, heroes, shared;
+  arttest::Meshes(*Built([](GameObject& g) { content::BuildMergeMachine(g, content::MergeMachineStyle::Animals); }), animals);
+  arttest::Meshes(*Built([](GameObject& g) { content::BuildMergeMachine(g, content::MergeMachineStyle::Heroes); }), heroes);
+  for (const engine::Mesh* m : animals)
+    if (heroes.count(m)) shared.insert(m);
+  EXPECT_EQ(shared.size(), animals.size() - 1) << "only the coloured body differs";
+  EXPECT_EQ(heroes.size(), animals.size());
+}
+
 TEST_F(ArtTest, MergeMachineSlotsConvergeOnTheSpinningCentre) {
-  GameObject* m = Built(content::BuildMergeMachine, "machine");
+  GameObject* m = Built([](GameObject& g) { content::BuildMergeMachine(g); }, "machine");
   GameObject* centre = arttest::Child(*m, "mergeCenterPoint");
   ASSERT_NE(centre, nullptr);
   float lastX = -1e9f;
