@@ -2,8 +2,9 @@
 // pixels: every view and theme shows a full, colourful picture within the triangle budget.
 // TIDEMERGE_ART_SHOTS=DIR also saves each picture there as gallery-<view>-<theme>.png, and
 // TIDEMERGE_ART_TIMING=N measures N frames of each scene in TIDEMERGE_ART_TIMING_SCENES (comma-separated,
-// default ArtGallery; the game's own scenes such as Merge and FightingGame work too) and prints their median
-// and 99th percentile frame time.
+// default ArtGallery; the game's own scenes such as Merge and FightingGame work too; "FightingGame+art" adds
+// the art's battlefield, six soldiers and the cage to the battle, as a dressed battle will have them) and
+// prints their median and 99th percentile frame time.
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
@@ -11,6 +12,8 @@
 #include "engine/ui/Button.h"
 #include "engine/window/Window.h"
 #include "game/content/ArtBattlefield.h"
+#include "game/content/ArtEnemies.h"
+#include "game/content/ArtProps.h"
 #include "game/content/ArtGallery.h"
 #include "game/content/GameContent.h"
 #include "support/EngineFixture.h"
@@ -98,8 +101,25 @@ TEST_F(ArtGalleryWindow, FrameTimeOfScenes) {
     std::string scene = scenes.substr(from, comma - from);
     from = comma + 1;
     if (scene.empty()) continue;
-    ASSERT_TRUE(engine::SceneManager::Get().LoadScene(scene)) << scene;
+    bool dress = scene.size() > 4 && scene.ends_with("+art");
+    ASSERT_TRUE(engine::SceneManager::Get().LoadScene(dress ? scene.substr(0, scene.size() - 4) : scene)) << scene;
+    if (dress) {
+      content::BuildBattlefield(*engine::GameObject::Create("artBattlefield"), 0);
+      for (int i = 0; i < 6; ++i) {
+        engine::GameObject* e = engine::GameObject::Create("artEnemy");
+        e->transform()->SetPosition({-5.0f + 2.0f * static_cast<float>(i), 0, 5});
+        e->transform()->SetEulerAngles({0, 180, 0});
+        content::BuildEnemyModel(*e, content::kAllEnemyTypes[static_cast<size_t>(i)]);
+      }
+      engine::GameObject* cage = engine::GameObject::Create("artCage");
+      cage->transform()->SetPosition({8, 0, 7});
+      content::BuildCage(*cage);
+    }
     for (int i = 0; i < 30; ++i) Draw();  // settle: meshes uploaded, intro tweens run
+    if (const char* dir = std::getenv("TIDEMERGE_ART_SHOTS")) {
+      std::filesystem::create_directories(dir);
+      EXPECT_TRUE(engine::Renderer::SaveScreenshot(std::string(dir) + "/timed-" + scene + ".png"));
+    }
     std::vector<double> ms;
     for (int i = 0; i < frames; ++i) {
       auto start = std::chrono::steady_clock::now();
