@@ -100,6 +100,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 void Transform::MarkDirty() {
   ++version_;
+  ++anyChange_;
   // A dirty transform has only dirty descendants: reading a child's world matrix cleans its parents first.
   if (dirty_) return;
   dirty_ = true;

@@ -63,6 +63,8 @@ class Transform : public Component {
 
   // Bumped whenever this transform's world matrix may have changed; renderers use it to skip work.
   uint32_t version() const { return version_; }
+  // Bumped whenever any transform changes: lets a system skip looking at every transform when none moved.
+  static uint64_t AnyChange() { return anyChange_; }
 
  protected:
   void MarkDirty();
@@ -81,6 +83,7 @@ class Transform : public Component {
   mutable Mat4 world_{1.0f};
   mutable bool dirty_ = true;
   uint32_t version_ = 0;
+  static inline uint64_t anyChange_ = 0;
 };
 
 }  // namespace engine

@@ -190,6 +190,19 @@ struct PhysicsWorld::Impl {
   std::vector<WriteItem> writes;
   std::vector<GameObject*> reparented;
   uint32_t matrix[32];
+  // Sphere overlaps look only at the grid cells they touch: a uniform grid over x and z, rebuilt when
+  // a body moved, came or went. Bodies too big for a cell (planes, long walls) are always looked at.
+  struct OverlapGrid {
+    static constexpr uint32_t kBuckets = 4096;
+    static constexpr uint32_t kNone = 0xffffffffu;
+    float cell = 4.0f;
+    float maxSmallRadius = 0;
+    uint64_t builtFor = ~0ull;
+    std::vector<uint32_t> heads, next, large, candidates, seen;
+    uint32_t seenStamp = 0;
+  } grid;
+  uint64_t proxyVersion = 0;      // bumped whenever a proxy's centre or the list changes
+  uint64_t syncedTransforms = ~0ull;
   Vec3 gravity{0, -9.81f, 0};
 
   Impl() { ResetSettings(); }
@@ -222,6 +235,7 @@ struct PhysicsWorld::Impl {
       if (world) world->removeRigidBody(b->bt.get());
     bodies.clear();
     proxies.clear();
+    ++proxyVersion;
     joints.clear();
     pairs.clear();
     nextPairs.clear();
@@ -339,6 +353,7 @@ struct PhysicsWorld::Impl {
     b.index = bodies.size();
     bodies.push_back(std::move(owned));
     proxies.push_back({t, b.version, b.boundRadius, b.center, &b});
+    ++proxyVersion;
     return &b;
   }
 
@@ -349,12 +364,14 @@ struct PhysicsWorld::Impl {
     bodies.erase(bodies.begin() + static_cast<std::ptrdiff_t>(at));
     proxies.erase(proxies.begin() + static_cast<std::ptrdiff_t>(at));
     for (size_t i = at; i < bodies.size(); ++i) bodies[i]->index = i;
+    ++proxyVersion;
   }
 
   void Mirror(const Body& b) {
     Proxy& p = proxies[b.index];
     p.version = b.version;
     p.center = b.center;
+    ++proxyVersion;
   }
 
   void SetPose(Body& b, const Vec3& pivot, const Quat& rot) {
@@ -404,14 +421,72 @@ struct PhysicsWorld::Impl {
     }
   }
 
-  // Before a query: bodies whose transforms moved since they were last looked at.
+  // Before a query: bodies whose transforms moved since they were last looked at. When no transform
+  // anywhere changed since the last look, there is nothing to do.
   void SyncMoved() {
+    if (syncedTransforms == Transform::AnyChange()) return;
+    syncedTransforms = Transform::AnyChange();
     for (const Proxy& p : proxies) {
       if (p.transform->version() == p.version) continue;
       Body& b = *p.body;
       b.version = p.transform->version();
       SetPose(b, p.transform->position(), p.transform->rotation());
     }
+  }
+
+  static uint32_t Bucket(int ix, int iz) {
+    uint32_t h = static_cast<uint32_t>(ix) * 73856093u ^ static_cast<uint32_t>(iz) * 19349663u;
+    return h % OverlapGrid::kBuckets;
+  }
+  int CellOf(float v) const { return static_cast<int>(std::floor(v / grid.cell)); }
+
+  void BuildGrid() {
+    if (grid.builtFor == proxyVersion) return;
+    grid.builtFor = proxyVersion;
+    grid.heads.assign(OverlapGrid::kBuckets, OverlapGrid::kNone);
+    grid.next.assign(proxies.size(), OverlapGrid::kNone);
+    grid.large.clear();
+    grid.maxSmallRadius = 0;
+    for (uint32_t i = 0; i < proxies.size(); ++i) {
+      const Proxy& p = proxies[i];
+      if (!(p.boundRadius <= grid.cell) || !std::isfinite(p.center.x) || !std::isfinite(p.center.z)) {
+        grid.large.push_back(i);
+        continue;
+      }
+      grid.maxSmallRadius = std::max(grid.maxSmallRadius, p.boundRadius);
+      uint32_t b = Bucket(CellOf(p.center.x), CellOf(p.center.z));
+      grid.next[i] = grid.heads[b];
+      grid.heads[b] = i;
+    }
+    if (grid.seen.size() < proxies.size()) grid.seen.resize(proxies.size(), 0);
+  }
+
+  // Indices of the bodies a sphere may touch, ascending (the order a full scan would give).
+  const std::vector<uint32_t>& Candidates(const Vec3& center, float radius) {
+    BuildGrid();
+    grid.candidates.clear();
+    float reach = radius + grid.maxSmallRadius;
+    int x0 = CellOf(center.x - reach), x1 = CellOf(center.x + reach);
+    int z0 = CellOf(center.z - reach), z1 = CellOf(center.z + reach);
+    int64_t cells = (static_cast<int64_t>(x1) - x0 + 1) * (static_cast<int64_t>(z1) - z0 + 1);
+    if (cells > static_cast<int64_t>(OverlapGrid::kBuckets) || cells <= 0) {
+      for (uint32_t i = 0; i < proxies.size(); ++i) grid.candidates.push_back(i);
+      return grid.candidates;
+    }
+    if (++grid.seenStamp == 0) {
+      std::fill(grid.seen.begin(), grid.seen.end(), 0);
+      grid.seenStamp = 1;
+    }
+    for (int ix = x0; ix <= x1; ++ix)
+      for (int iz = z0; iz <= z1; ++iz)
+        for (uint32_t i = grid.heads[Bucket(ix, iz)]; i != OverlapGrid::kNone; i = grid.next[i]) {
+          if (grid.seen[i] == grid.seenStamp) continue;
+          grid.seen[i] = grid.seenStamp;
+          grid.candidates.push_back(i);
+        }
+    for (uint32_t i : grid.large) grid.candidates.push_back(i);
+    std::sort(grid.candidates.begin(), grid.candidates.end());
+    return grid.candidates;
   }
 
   // Bodies that moved in the step to their transforms, parents before children so that a child's
@@ -424,6 +499,7 @@ struct PhysicsWorld::Impl {
       const btTransform& x = b.bt->getWorldTransform();
       b.center = ToGlm(x.getOrigin());
       b.rotation = glm::normalize(ToGlm(x.getRotation()));
+      if (proxies[i].center != b.center) ++proxyVersion;
       proxies[i].center = b.center;
       if (b.center == b.writtenCenter && b.rotation == b.writtenRotation && !b.moved) continue;
       writes.push_back({Depth(b.object->transform()), i});
@@ -658,7 +734,8 @@ int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, Collider** buf
   bool hitTriggers = triggers == QueryTriggerInteraction::Collide;
   float r2 = radius * radius;
   int count = 0;
-  for (const Proxy& proxy : s.proxies) {
+  for (uint32_t index : s.Candidates(center, radius)) {
+    const Proxy& proxy = s.proxies[index];
     float reach = radius + proxy.boundRadius;
     Vec3 toBody = proxy.center - center;
     if (glm::dot(toBody, toBody) > reach * reach) continue;
