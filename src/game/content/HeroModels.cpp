@@ -248,10 +248,16 @@ game::BodyPartComponent* Tag(GameObject* g, AnimalType a, BodyPart part) {
   return c;
 }
 
+// The soft shadow under a model comes from its body meshes (only the shown one draws).
 void AddShadow(GameObject& root, float radius) {
-  auto* shadow = root.AddComponent<engine::MeshRenderer>();
-  shadow->castShadow = true;
-  shadow->shadowRadius = radius;
+  std::vector<engine::MeshRenderer*> renderers;
+  root.GetComponentsInChildren(renderers, true);
+  for (engine::MeshRenderer* r : renderers) {
+    const std::string& n = r->gameObject()->name();
+    if (n.rfind("Body", 0) != 0) continue;
+    r->castShadow = true;
+    r->shadowRadius = radius;
+  }
 }
 
 const std::map<std::string, std::array<AnimalType, 3>>& Dedicated() {
