@@ -14,6 +14,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshBuilder.h"
 #include "game/content/ArtBattlefield.h"
+#include "game/content/ArtProps.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/TextMesh.h"
@@ -174,29 +175,26 @@ void BuildHeroCardPrefab(GameObject& root) {
 }
 
 void BuildCagePrefab(GameObject& root) {
-  GameObject* holder = Obj("holder", root.transform(), {0, 0.2f, 0});
+  BuildCage(root);
   auto* cage = root.AddComponent<game::Cage>();
-  cage->holder = holder->transform();
-  static const engine::MeshPtr bar = BoxMesh({0.12f, 2.2f, 0.12f}, Color::FromHex(0x8d6e63), "cageBar");
-  const std::array<Vec3, 4> corners = {Vec3{-0.8f, 1.1f, -0.8f}, Vec3{0.8f, 1.1f, -0.8f}, Vec3{-0.8f, 1.1f, 0.8f}, Vec3{0.8f, 1.1f, 0.8f}};
-  for (const Vec3& c : corners) {
-    GameObject* rib = Obj("rib", root.transform(), c);
-    rib->AddComponent<engine::MeshRenderer>()->mesh = bar;
-    auto* rb = rib->AddComponent<engine::Rigidbody>();
+  cage->holder = root.transform()->Find("holder");
+  // The bars fly apart when the cage breaks: each is a body of its own, held still until then.
+  for (int i = 1;; ++i) {
+    Transform* bar = root.transform()->Find("Bar" + std::to_string(i));
+    if (!bar) break;
+    auto* rb = bar->gameObject()->AddComponent<engine::Rigidbody>();
     rb->SetIsKinematic(true);
-    rib->AddComponent<engine::BoxCollider>()->SetSize({0.12f, 2.2f, 0.12f});
+    auto* box = bar->gameObject()->AddComponent<engine::BoxCollider>();
+    box->SetSize({0.1f, 1.7f, 0.1f});
+    box->SetCenter({0, 0.85f, 0});
     cage->ribs.emplace_back(rb);
   }
-  GameObject* help = Obj("emojiHelp", root.transform(), {0, 2.8f, 0});
-  auto* helpText = help->AddComponent<engine::TextMesh>();
-  helpText->text = "HELP!";
-  helpText->fontSize = 0.45f;
-  helpText->color = Color::FromHex(0xffeb3b);
-  help->AddComponent<game::LookAtCamera3D>();
-  GameObject* levelUnlock = Obj("levelUnlock", root.transform(), {0, 2.8f, 0});
-  cage->unlockLevelText = Label3D("unlockLevelText", levelUnlock->transform(), {0, 0, 0}, "lv.", 0.5f);
-  cage->emojiHelp = help;
-  cage->levelUnlock = levelUnlock;
+  if (Transform* help = root.transform()->Find("emojiHelp")) {
+    help->gameObject()->AddComponent<game::LookAtCamera3D>();
+    cage->emojiHelp = help->gameObject();
+  }
+  if (Transform* level = root.transform()->Find("levelUnlock")) cage->levelUnlock = level->gameObject();
+  if (Transform* text = root.transform()->Find("unlockLevelText")) cage->unlockLevelText = text->gameObject()->GetComponent<engine::TextMesh>();
 }
 
 void RegisterPrefabs() {
@@ -325,8 +323,8 @@ void BuildBattleScene(const BattleSceneOptions& options) {
                                            {0, 19, -21}, {40, 0, 0}, 50, 10);
   engine::VirtualCamera* battleView = Shot("battleCamera", shots->transform(), game::CameraBattleType::Battle, {0, 18, -18},
                                            {45, 0, 0}, 55, 20);
-  engine::VirtualCamera* rescueView = Shot("recuseCamera", shots->transform(), game::CameraBattleType::CollectPet, {8, 5, 0},
-                                           {20, 0, 0}, 40, 30);
+  engine::VirtualCamera* rescueView = Shot("recuseCamera", shots->transform(), game::CameraBattleType::CollectPet, {6.2f, 5.0f, 1.0f},
+                                           {30, 15, 0}, 50, 30);
   shots->AddComponent<game::BattleCameraManager>();
   battleView->gameObject()->AddComponent<game::BattleSwipeView>();
 
