@@ -9,6 +9,7 @@
 #include "game/data/DataManager.h"
 #include "game/merge/DisplayHeroInfo.h"
 #include "game/merge/HeroCreator.h"
+#include "game/merge/MergeSuccess.h"
 #include "game/merge/UIAnimalItem.h"
 #include "game/merge/UIHeroItem.h"
 
@@ -80,6 +81,16 @@ TEST_F(MergeSceneTest, ANewPlayerMergesThreeAnimalsIntoACommonHero) {
   ASSERT_TRUE(game::FromSavedText(engine::PlayerPrefs::GetString(game::Profile::saveKey), stored).ok);
   ASSERT_EQ(stored.heros.size(), 1u);
   EXPECT_EQ(stored.heros[0].ID, hero.ID);
+
+  // Play leads to the battle, once, and remembers that the player found the button.
+  int plays = 0;
+  game::MergeSuccess::OnPlayClicked.Add([&] { ++plays; });
+  Tap("fightingButton");
+  EXPECT_EQ(plays, 1);
+  Frames(5);
+  EXPECT_EQ(engine::SceneManager::Get().activeSceneName(), "FightingGame");
+  EXPECT_TRUE(profile()->UserData().IsTutorialMergeClickPlay);
+  game::MergeSuccess::OnPlayClicked.Clear();
 }
 
 TEST_F(MergeSceneTest, HeroMergeOfOneRankHidesOtherRanksAndCountsPowerFromTheAverage) {
