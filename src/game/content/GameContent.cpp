@@ -1,5 +1,6 @@
 #include "game/content/GameContent.h"
 
+#include "game/content/ArtGallery.h"
 #include "game/content/BattleScene.h"
 #include "game/content/HeroModels.h"
 #include "game/content/MergeScene.h"
@@ -11,5 +12,6 @@ void RegisterGameContent() {
   RegisterHeroPrefabs();
   RegisterMergeScene();
   RegisterBattleContent();
+  RegisterArtGallery();
 }
 }  // namespace content
