@@ -465,12 +465,12 @@ void BuildMergeScene() {
   Box(popupObject, {0, 0, 0, 0.6f});
   auto* popup = popupObject->AddComponent<game::RewardConfirmPopup>();
   GameObject* panel = Panel("panel", popupObject->transform(), {0.5f, 0.5f}, {0, 40}, {860, 940}, kCream, 56);
-  PlacedLabel("title", panel->transform(), {0.5f, 1}, {0, -90}, {760, 110}, "ONE MORE ANIMAL?", 62, kInk)->outlineColor = Color::Clear();
+  PlacedLabel("title", panel->transform(), {0.5f, 1}, {-30, -90}, {680, 110}, "ONE MORE ANIMAL?", 54, kInk)->outlineColor = Color::Clear();
   PlacedLabel("hint", panel->transform(), {0.5f, 1}, {0, -180}, {760, 70}, "Watch a video to get it free", 38, Color::FromHex(0x51657d))
       ->outlineColor = Color::Clear();
-  GameObject* popupStage = ModelStage(panel->transform(), {0, 0, -200}, 1, {-10, 200, 0});
+  GameObject* popupStage = ModelStage(panel->transform(), {0, -60, -200}, 1, {-10, 200, 0});
   GameObject* popupHolder = GameObject::Create("holder", popupStage->transform());
-  popupHolder->transform()->SetLocalScale(Vec3(260));
+  popupHolder->transform()->SetLocalScale(Vec3(220));
   popup->holder = popupHolder->transform();
   popup->rewardButton = ButtonBox("rewardButton", panel->transform(), {0.5f, 0}, {0, 150}, {560, 160}, Color::FromHex(0x2ecc71), "FREE", 68, "video");
   popup->closeButton = ButtonBox("closeButton", panel->transform(), {1, 1}, {-70, -70}, {100, 100}, Color::FromHex(0xff4d5e), "X", 54);
