@@ -14,6 +14,7 @@
 #include "game/merge/SkeletonGraphic.h"
 
 #include <cmath>
+#include <exception>
 #include <string>
 
 namespace game {
@@ -56,7 +57,12 @@ engine::Routine DisplayHeroInfo::IE_Display(HeroType hero) {
   mergeservices::OpenMergePopup();
   if (auto* g = powerGroup.Get()) g->SetLocalScale(engine::Vec3(0));
   const int start = static_cast<int>(std::nearbyint(MergeMachine::LastMergeTotalPower / 3.0));
-  const int end = hero.Power();
+  int end = start;
+  try {
+    end = hero.Power();
+  } catch (const std::exception& e) {
+    engine::Log::Errorf("power of {} unknown: {}", hero.ID, e.what());
+  }
   if (auto* t = powerText.Get()) t->SetText(std::to_string(start));
   engine::Log::Info(std::string("rank:") + ToString(hero.RankType));
   co_await engine::Wait::Seconds(1.5);

@@ -22,6 +22,7 @@
 #include "game/rewards/RewardConfirmPopup.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace game {
 namespace {
@@ -129,7 +130,14 @@ UIHeroItem* MergeSceneUI::InsertHeroCard(const HeroType& hero) {
     return nullptr;
   }
   card->gameObject()->SetName("heroCard_" + hero.ID);
-  card->Init(hero);
+  try {
+    card->Init(hero);
+  } catch (const std::exception& e) {
+    // A hero the configuration cannot show (no body pick, no model) keeps its place in the record.
+    engine::Log::Errorf("hero {} cannot be shown: {}", hero.ID, e.what());
+    engine::Destroy(card->gameObject());
+    return nullptr;
+  }
   uiHeroItems.emplace_back(card);
   card->OnUse.Add(this, [this](UIHeroItem* c) { OnHeroCardUsed(c); });
   if (engine::Transform* h = card->Holder()) h->SetLocalScale(h->localScale() * 2.0f);
@@ -288,8 +296,8 @@ void MergeSceneUI::AddHero(const HeroType& newHero) {
   UpdateNew();
   ChangeState(MergeState::MergeSuccess);
   if (auto* shake = shakeSource.Get()) shake->GenerateImpulse();
-  const BodyPick& pick = DataManager::Instance()->GetBodyPick(newHero);
-  mergeservices::Merge(pick.HeroID(), newHero.RankType, pick.FromBase());
+  if (const BodyPick* pick = DataManager::Instance()->FindBodyPick(newHero.Type1(), newHero.Type2(), newHero.Type3()))
+    mergeservices::Merge(pick->HeroID(), newHero.RankType, pick->FromBase());
 }
 
 engine::Transform* MergeSceneUI::MakeDisplayModel(const HeroType& hero, MergeMachine* machine) {
@@ -303,9 +311,15 @@ engine::Transform* MergeSceneUI::MakeDisplayModel(const HeroType& hero, MergeMac
 }
 
 engine::Routine MergeSceneUI::IE_PresentHero(HeroType hero, engine::Handle<MergeMachine> machine) {
-  engine::Transform* model = MakeDisplayModel(hero, machine.Get());
+  engine::Transform* model = nullptr;
+  try {
+    model = MakeDisplayModel(hero, machine.Get());
+  } catch (const std::exception& e) {
+    engine::Log::Errorf("hero {} cannot be shown: {}", hero.ID, e.what());
+  }
   mergeHero = model;
-  if (auto* item = model->gameObject()->GetComponent<MergeItem>()) item->HeroAppearFlash();
+  if (model)
+    if (auto* item = model->gameObject()->GetComponent<MergeItem>()) item->HeroAppearFlash();
   if (DisplayHeroInfo* info = displayHeroInfo.Get()) {
     engine::Routine display = info->IE_Display(hero);
     co_await std::move(display);

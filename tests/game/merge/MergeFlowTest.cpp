@@ -208,3 +208,23 @@ TEST_F(MergeSceneTest, AnEmptyAnimalCardOffersTheVideoAndGrantsTheAnimal) {
   EXPECT_TRUE(Sent("item_claim"));
   EXPECT_EQ(game::Ads::Instance()->lastPlacement, "video_item");
 }
+
+TEST_F(MergeSceneTest, AHeroWhoseModelIsMissingIsLoggedAndKept) {
+  game::HeroType odd = game::HeroCreator::CreateHeroData(AnimalType::Shark, AnimalType::Whale, AnimalType::Whale);
+  game::HeroType fine = game::HeroCreator::CreateHeroData(AnimalType::Crab, AnimalType::Crab, AnimalType::Crab);
+  profile()->AddHero(odd);
+  profile()->AddHero(fine);
+  // The configuration names a model nobody made (it is kept for the whole run: put it back after).
+  auto* pick = const_cast<game::BodyPick*>(game::DataManager::Instance()->FindBodyPick(odd.Type1(), odd.Type2(), odd.Type3()));
+  ASSERT_NE(pick, nullptr);
+  const std::string savedId = pick->ID;
+  pick->ID = "NoSuchModel";
+  game::MergeSceneUI* screen = LoadMerge();
+  pick->ID = savedId;
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(log.Contains("hero " + odd.ID + " cannot be shown", engine::LogLevel::Error));
+  ASSERT_EQ(screen->uiHeroItems.size(), 1u);
+  EXPECT_EQ(screen->uiHeroItems[0]->Type->ID, fine.ID);
+  EXPECT_EQ(profile()->GetUnlockHeros().size(), 2u);
+  EXPECT_TRUE(Active("fightingButton"));
+}
