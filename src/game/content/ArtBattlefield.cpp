@@ -435,7 +435,7 @@ ThemeLook ThemeSettings(int theme) {
   switch (CheckedTheme(theme)) {
     case 1: return {Hex(0x5d7f6a), Hex(0x2e7d6b), 18, 55, Hex(0xf1ffd6), 0.7f};
     case 2: return {Hex(0x4d5f8a), Hex(0x1d4e89), 16, 50, Hex(0xd6e4ff), 0.75f};
-    default: return {Hex(0x6f8fa8), Hex(0x3fb8d4), 22, 65, Hex(0xfff4e0), 0.75f};
+    default: return {Hex(0x5f7f98), Hex(0x3fb8d4), 22, 65, Hex(0xfff4e0), 0.55f};
   }
 }
 
