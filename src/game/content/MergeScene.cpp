@@ -218,11 +218,11 @@ engine::MeshPtr SeabedMesh() {
 }
 
 // The machine's art, with the parts the merge needs: bodies, springs and colliders on the slots.
-game::MergeMachine* BuildMachine(const std::string& name, Color accent) {
+game::MergeMachine* BuildMachine(const std::string& name, MergeMachineStyle style) {
   GameObject* root = GameObject::Create(name);
   // Slot origins (1 unit above the pads, where models land) sit at the world's origin height.
   root->transform()->SetPosition({0, -(kMergePadTop + 1.0f), 0});
-  BuildMergeMachine(*root);
+  BuildMergeMachine(*root, style);
   auto* machine = root->AddComponent<game::MergeMachine>();
   Transform* centre = root->transform()->Find("mergeCenterPoint");
   machine->mergeCenterPoint = centre;
@@ -251,8 +251,6 @@ game::MergeMachine* BuildMachine(const std::string& name, Color accent) {
     box->SetCenter({0, -0.4f, 0});
     slot->AddComponent<game::Place>();
     if (i == 0) slot->AddComponent<game::SwipeRotate>()->SetEnabled(false);
-    if (Transform* pad = slotTransform->Find("Pad"))
-      if (auto* r = pad->gameObject()->GetComponent<engine::MeshRenderer>()) r->material.color = accent;  // tells the machines apart
     machine->slots.emplace_back(slotTransform);
   }
   auto fx = [&](const char* part) -> engine::ParticleEffect* {
@@ -340,8 +338,8 @@ void BuildMergeScene() {
   auto* shakeSource = shake->AddComponent<engine::ImpulseSource>();
 
   // The machines: one for animals, one for heroes, in the same place (one shows at a time).
-  game::MergeMachine* animalMachine = BuildMachine("animalMergeMachine", Color::FromHex(0xd6f3ff));
-  game::MergeMachine* heroMachine = BuildMachine("heroMergeMachine", Color::FromHex(0xffc46b));
+  game::MergeMachine* animalMachine = BuildMachine("animalMergeMachine", MergeMachineStyle::Animals);
+  game::MergeMachine* heroMachine = BuildMachine("heroMergeMachine", MergeMachineStyle::Heroes);
 
   // Portraits of the five animals, far from the machines, each into its own texture.
   GameObject* renderRoot = GameObject::Create("RenderManager");
