@@ -1,5 +1,7 @@
 #include "game/data/UserData.h"
 
+#include "engine/Log.h"
+
 #include <fmt/format.h>
 
 namespace game {
@@ -33,7 +35,14 @@ engine::Json HeroJson(const HeroType& h) {
   j["Type1"] = static_cast<int>(h.Type1());
   j["Type2"] = static_cast<int>(h.Type2());
   j["Type3"] = static_cast<int>(h.Type3());
-  j["Power"] = h.Power();
+  // Power is written for readers of the save only (it is never read back); a configuration that cannot
+  // price the hero must not stop the record from being saved.
+  try {
+    j["Power"] = h.Power();
+  } catch (const std::exception& e) {
+    j["Power"] = 0;
+    engine::Log::Errorf("saving hero {}: {}", h.ID, e.what());
+  }
   j["Rank"] = static_cast<int>(h.RankType);
   return j;
 }

@@ -3,6 +3,7 @@
 
 #include "engine/PlayerPrefs.h"
 #include "game/data/Profile.h"
+#include "game/data/DataManager.h"
 #include "game/merge/HeroCreator.h"
 
 #include <sys/wait.h>
@@ -210,4 +211,17 @@ TEST_F(ProfileTest, ARecordWrittenBeforeTheProcessDiesIsReadBackWhole) {
   Restart();
   EXPECT_EQ(P().CoinAmount(), 777);
   EXPECT_EQ(P().UserData().Level, 9);
+}
+
+TEST_F(ProfileTest, ABrokenConfigurationDoesNotStopTheRecordFromBeingSaved) {
+  Profile& p = P();
+  HeroType hero(AnimalType::Crab, AnimalType::Crab, AnimalType::Crab);
+  hero.ID = "CrabCrabCrab0123";
+  p.AddHero(hero);
+  std::vector<BodyPick> picks = DataManager::Instance()->bodyPicks;
+  DataManager::Instance()->bodyPicks.clear();
+  Frames(1);
+  DataManager::Instance()->bodyPicks = picks;
+  EXPECT_NE(PlayerPrefs::GetString(Profile::saveKey).find("\"ID\":\"CrabCrabCrab0123\""), std::string::npos);
+  EXPECT_TRUE(log.Contains("saving hero CrabCrabCrab0123", engine::LogLevel::Error));
 }

@@ -6,7 +6,6 @@
 #include "game/data/DataManager.h"
 #include "game/merge/HeroCreator.h"
 
-#include <regex>
 
 using namespace game;
 using A = AnimalType;
@@ -16,7 +15,13 @@ class HeroTypeTest : public testsupport::EngineTest {};
 TEST_F(HeroTypeTest, AnimalsInAnyOrderGiveTheSameSortedTypesAndAnIdentifierWithRankZero) {
   HeroType h(A::Whale, A::Crab, A::Shark);
   EXPECT_EQ(h.types, (std::vector<A>{A::Crab, A::Shark, A::Whale}));
-  EXPECT_TRUE(std::regex_match(h.ID, std::regex("CrabSharkWhale0([1-9][0-9]{0,2}|0)"))) << h.ID;
+  // "CrabSharkWhale" + "0" (the rank when the identifier is made) + a number below 1000 without leading zeros.
+  ASSERT_EQ(h.ID.rfind("CrabSharkWhale0", 0), 0u) << h.ID;
+  std::string number = h.ID.substr(std::string("CrabSharkWhale0").size());
+  ASSERT_FALSE(number.empty());
+  EXPECT_TRUE(number == "0" || number[0] != '0') << h.ID;
+  EXPECT_EQ(number.find_first_not_of("0123456789"), std::string::npos) << h.ID;
+  EXPECT_LT(std::stoi(number), 1000);
   HeroType same(A::Shark, A::Whale, A::Crab);
   EXPECT_TRUE(h.Equals(same));
   same.RankType = RankType::Epic;
