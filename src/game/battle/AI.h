@@ -1,6 +1,7 @@
 #pragma once
 // The unit every hero and enemy uses: a Unit that can turn towards a point, with its projectile
 // template and the opponent it is engaged with.
+#include "game/battle/ProjectilePool.h"
 #include "game/battle/Unit.h"
 
 #include <cstdint>
@@ -18,6 +19,8 @@ class AI : public Unit {
   engine::Handle<engine::Transform> BulletSpawnPoint;
   // Copied for each shot (ranged units only).
   const engine::Prefab* bulletTemplate = nullptr;
+  // This unit's spent projectiles, reused by its next shots.
+  ProjectilePool projectiles;
   engine::Handle<AI> Target;
 
   // The opposing side's layer mask.

@@ -210,12 +210,8 @@ void AiShoot::OnStart() {
 void AiShoot::OnHitTarget() {
   AI* owner = mOwner.Get();
   if (!owner || !owner->Target || !owner->bulletTemplate) return;
-  engine::GameObject* g = engine::Instantiate(*owner->bulletTemplate);
-  IBullet* bullet = g->GetComponent<IBullet>();
-  if (!bullet) {
-    engine::Destroy(g);
-    return;
-  }
+  IBullet* bullet = owner->projectiles.Acquire(*owner->bulletTemplate);
+  if (!bullet) return;
   bullet->SetDamage(owner->damage, owner->Rank);
   bullet->Owner = owner;
   engine::Transform* spawn = owner->BulletSpawnPoint ? owner->BulletSpawnPoint.Get() : owner->transform();

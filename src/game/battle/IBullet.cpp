@@ -15,6 +15,10 @@
 #include <cmath>
 
 namespace game {
+namespace {
+// Where spent pooled bullets wait: far below the field (bullets do not collide with each other).
+constexpr engine::Vec3 kRestPosition{0, -1000, 0};
+}  // namespace
 
 void IBullet::PlayDetached(engine::ParticleEffect* fx) {
   if (!fx) return;
@@ -54,10 +58,22 @@ void Bullet::ClearBullet() {
     fx->transform()->SetPosition(transform()->position());
     PlayDetached(fx);
   }
-  engine::Destroy(gameObject());
+  if (!pooled) {
+    engine::Destroy(gameObject());
+    return;
+  }
+  // Set aside out of the field, still and alive: switching it off and on would rebuild its body.
+  if (engine::Rigidbody* rb = Rib.Get()) rb->SetVelocity({0, 0, 0});
+  transform()->SetPosition(kRestPosition);
+}
+
+void Bullet::Rearm() {
+  age = 0;
+  cleared = false;
 }
 
 void Bullet::OnUpdate() {
+  if (cleared) return;
   age += engine::Time::deltaTime();
   if (age > maxLifetime) ClearBullet();
 }
@@ -79,6 +95,15 @@ void Bullet::OnTriggerEnter(engine::Collider* other) {
 
 void Missile::OnCreate() {
   if (!_rb) _rb = GetComponent<engine::Rigidbody>();
+}
+
+bool Missile::IsIdle() const { return !gameObject()->activeSelf(); }
+
+void Missile::Rearm() {
+  age = 0;
+  target.Reset();
+  gameObject()->SetActive(true);
+  if (engine::Rigidbody* rb = _rb.Get()) rb->SetVelocity({0, 0, 0});
 }
 
 void Missile::ShootTo(game::Team shooterTeam, engine::Transform* spawnPoint, Unit* unit) {

@@ -28,6 +28,8 @@ class IBullet : public engine::Behaviour {
   engine::Handle<engine::ParticleEffect> impactFx;
   engine::Handle<engine::ParticleEffect> muzzleFx;
   game::RankType RankType = game::RankType::Common;
+  // Kept by a shooter's ProjectilePool: a spent one is set aside for reuse instead of destroyed.
+  bool pooled = false;
 
   int Damage() const { return damage; }
   game::Team Team() const { return team; }
@@ -38,6 +40,10 @@ class IBullet : public engine::Behaviour {
   }
   virtual void ShootTo(game::Team shooterTeam, engine::Transform* spawnPoint, Unit* unit) = 0;
   virtual void OnImpact(Unit* /*unit*/) {}
+  // Spent and set aside, ready to be fired again.
+  virtual bool IsIdle() const = 0;
+  // Makes an idle projectile ready for ShootTo, as if just made.
+  virtual void Rearm() = 0;
 
  protected:
   // Shows an effect that is a child of the projectile, detached so it stays where it played.
@@ -55,6 +61,8 @@ class Bullet : public IBullet {
   void ShootToByDirection(game::Team shooterTeam, const engine::Vec3& spawnPosition, const engine::Vec3& direction, float speed);
   void OnImpact(Unit* unit) override;
   void ClearBullet();
+  bool IsIdle() const override { return cleared; }
+  void Rearm() override;
 
   void OnCreate() override;
   void OnUpdate() override;
@@ -87,6 +95,8 @@ class Missile : public IBullet {
   void RotateRocket();
   // One homing step: velocity along the nose, then the turn towards the weaving aim point.
   void Steer();
+  bool IsIdle() const override;
+  void Rearm() override;
 
   void OnCreate() override;
   void OnFixedUpdate() override;
