@@ -9,7 +9,10 @@ namespace game {
 void NavmeshMovement::OnCreate() { agent = GetComponent<engine::NavMeshAgent>(); }
 
 void NavmeshMovement::StartMove() {
-  if (engine::NavMeshAgent* a = agent.Get()) a->SetStopped(false);
+  if (engine::NavMeshAgent* a = agent.Get()) {
+    a->obstacleAvoidance = true;
+    a->SetStopped(false);
+  }
 }
 
 void NavmeshMovement::StopMove() {
@@ -17,6 +20,9 @@ void NavmeshMovement::StopMove() {
   if (engine::NavMeshAgent* a = agent.Get()) {
     a->SetStopped(true);
     a->SetVelocity({0, 0, 0});
+    // A stopped agent wants no speed, so steering around others cannot move it: skip that costly
+    // sampling until it walks again.
+    a->obstacleAvoidance = false;
   }
 }
 
