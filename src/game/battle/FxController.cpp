@@ -9,10 +9,29 @@ namespace game {
 
 void FxController::Make(const engine::Prefab* fx, const engine::Vec3& position) {
   if (!fx) return;
+  for (size_t i = 0; i < made.size(); ++i) {
+    engine::ParticleEffect* p = made[i].effect.Get();
+    if (!p || p->IsDestroyed()) {
+      made[i] = made.back();
+      made.pop_back();
+      --i;
+      continue;
+    }
+    if (made[i].prefab != fx || p->isPlaying()) continue;
+    engine::GameObject* g = p->gameObject();
+    g->transform()->SetPosition(position);
+    g->SetActive(true);
+    p->Play();
+    return;
+  }
   engine::GameObject* g = engine::Instantiate(*fx);
   g->transform()->SetPosition(position);
   g->SetActive(true);
-  if (auto* p = g->GetComponent<engine::ParticleEffect>()) p->Play();
+  if (auto* p = g->GetComponent<engine::ParticleEffect>()) {
+    p->Play();
+    if (made.capacity() == made.size()) made.reserve(made.size() * 2 + 8);
+    made.push_back({fx, engine::Handle<engine::ParticleEffect>(p)});
+  }
 }
 
 void FxController::MakeHealth(const engine::Vec3& position) { Make(healthFx, position); }

@@ -1,12 +1,16 @@
 #pragma once
 // Spawns the battle's heal, coin and ice effects. One per battle scene (the scene's copy is the live one).
+// Heal and coin effects that have finished playing are replayed rather than made again.
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 
+#include <vector>
+
 namespace engine {
 struct Prefab;
-}
+class ParticleEffect;
+}  // namespace engine
 
 namespace game {
 
@@ -30,6 +34,12 @@ class FxController : public engine::Behaviour {
 
  private:
   void Make(const engine::Prefab* fx, const engine::Vec3& position);
+
+  struct Made {
+    const engine::Prefab* prefab = nullptr;
+    engine::Handle<engine::ParticleEffect> effect;
+  };
+  std::vector<Made> made;
   static inline engine::Handle<FxController> instance;
 };
 
