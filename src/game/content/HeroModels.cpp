@@ -291,11 +291,12 @@ Pivots MakePivots(GameObject& root, float scale) {
     g->transform()->SetLocalPosition(pos * scale);
     return g;
   };
-  p.body = pivot("Body", {0, 1.05f, 0});
-  p.handR = pivot("HandR", {0.42f, 1.05f, 0.02f});
-  p.handL = pivot("HandL", {-0.42f, 1.05f, 0.02f});
-  p.legR = pivot("LegR", {0.18f, 0.5f, 0});
-  p.legL = pivot("LegL", {-0.18f, 0.5f, 0});
+  // Hips tucked under the body, so the legs meet it instead of hanging below.
+  p.body = pivot("Body", {0, 0.98f, 0});
+  p.handR = pivot("HandR", {0.42f, 0.98f, 0.02f});
+  p.handL = pivot("HandL", {-0.42f, 0.98f, 0.02f});
+  p.legR = pivot("LegR", {0.18f, 0.58f, 0});
+  p.legL = pivot("LegL", {-0.18f, 0.58f, 0});
   return p;
 }
 
