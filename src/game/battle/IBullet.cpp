@@ -65,6 +65,13 @@ void Bullet::ClearBullet() {
   // Set aside out of the field, still and alive: switching it off and on would rebuild its body.
   if (engine::Rigidbody* rb = Rib.Get()) rb->SetVelocity({0, 0, 0});
   transform()->SetPosition(kRestPosition);
+  restingSince = engine::Time::fixedTime();
+}
+
+// Ready only once physics has stepped with it at rest, so the touch that spent it has ended and a
+// new shot at the same unit starts a new touch.
+bool Bullet::IsIdle() const {
+  return cleared && engine::Time::fixedTime() - restingSince > 1.5 * engine::Time::fixedDeltaTime();
 }
 
 void Bullet::Rearm() {

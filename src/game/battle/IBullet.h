@@ -61,7 +61,7 @@ class Bullet : public IBullet {
   void ShootToByDirection(game::Team shooterTeam, const engine::Vec3& spawnPosition, const engine::Vec3& direction, float speed);
   void OnImpact(Unit* unit) override;
   void ClearBullet();
-  bool IsIdle() const override { return cleared; }
+  bool IsIdle() const override;
   void Rearm() override;
 
   void OnCreate() override;
@@ -71,6 +71,7 @@ class Bullet : public IBullet {
  private:
   float age = 0;
   bool cleared = false;
+  double restingSince = 0;  // fixed time when it was set aside
 };
 
 class Missile : public IBullet {
