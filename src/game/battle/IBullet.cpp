@@ -16,8 +16,11 @@
 
 namespace game {
 namespace {
-// Where spent pooled bullets wait: far below the field (bullets do not collide with each other).
-constexpr engine::Vec3 kRestPosition{0, -1000, 0};
+// Where spent pooled bullets wait: far below the field, each on its own spot of a grid so the
+// broadphase does not see them all overlapping.
+constexpr engine::Vec3 kRestOrigin{0, -1000, 0};
+constexpr int kRestRow = 100;
+int nextRestSpot = 0;
 }  // namespace
 
 void IBullet::PlayDetached(engine::ParticleEffect* fx) {
@@ -64,7 +67,9 @@ void Bullet::ClearBullet() {
   }
   // Set aside out of the field, still and alive: switching it off and on would rebuild its body.
   if (engine::Rigidbody* rb = Rib.Get()) rb->SetVelocity({0, 0, 0});
-  transform()->SetPosition(kRestPosition);
+  if (restSpot < 0) restSpot = nextRestSpot++ % (kRestRow * kRestRow);
+  transform()->SetPosition(kRestOrigin + engine::Vec3{static_cast<float>(restSpot % kRestRow), 0,
+                                                      static_cast<float>(restSpot / kRestRow)});
   restingSince = engine::Time::fixedTime();
 }
 

@@ -72,6 +72,7 @@ class Bullet : public IBullet {
   float age = 0;
   bool cleared = false;
   double restingSince = 0;  // fixed time when it was set aside
+  int restSpot = -1;        // its own place while set aside
 };
 
 class Missile : public IBullet {
