@@ -1,5 +1,7 @@
 #include "game/battle/Verrin.h"
 
+#include "game/battle/MissileSteering.h"
+
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -29,21 +31,10 @@ void Missile::PredictMovement(float lead) {
 }
 
 void Missile::AddDeviation(float lead) {
-  engine::Vec3 offset = transform()->right() * static_cast<float>(std::cos(engine::Time::time() * _deviationSpeed));
-  _deviatedPrediction = _standardPrediction + offset * _deviationAmount * lead;
+  _deviatedPrediction = DeviatedPrediction(*transform(), _standardPrediction, _deviationSpeed, _deviationAmount, lead);
 }
 
-void Missile::RotateRocket() {
-  engine::Vec3 heading = _deviatedPrediction - transform()->position();
-  if (glm::dot(heading, heading) < 1e-8f) return;
-  engine::Quat from = transform()->rotation();
-  engine::Quat to = engine::math::LookRotation(glm::normalize(heading));
-  float cosHalf = std::clamp(std::abs(glm::dot(from, to)), 0.0f, 1.0f);
-  float angle = glm::degrees(2.0f * std::acos(cosHalf));
-  float maxStep = _rotateSpeed * engine::Time::deltaTime();
-  float t = angle <= maxStep || angle < 1e-4f ? 1.0f : maxStep / angle;
-  transform()->SetRotation(glm::slerp(from, to, t));
-}
+void Missile::RotateRocket() { TurnTowards(*transform(), _deviatedPrediction, _rotateSpeed); }
 
 void Missile::OnFixedUpdate() {
   engine::Rigidbody* rb = _rb.Get();
