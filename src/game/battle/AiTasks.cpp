@@ -1,5 +1,7 @@
 #include "game/battle/AiTasks.h"
 
+#include "game/foundation/KordoUtils.h"
+
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
@@ -64,16 +66,8 @@ void AiCheckChase::OnStart() {
 engine::TaskStatus AiCheckChase::OnUpdate() {
   AI* owner = mOwner.Get();
   if (!owner || !Collect(owner, owner->ChaseRadius)) return engine::TaskStatus::Failure;
-  const engine::Vec3 from = owner->Position();
-  float best = std::numeric_limits<float>::infinity();
   AI* nearest = nullptr;
-  for (AI* ai : aiEnimies) {
-    float d = glm::distance(ai->Position(), from);
-    if (d < best) {
-      best = d;
-      nearest = ai;
-    }
-  }
+  foundation::KordoUtils::FindNearest(aiEnimies, owner->transform()->position(), nearest);
   duelAi = nearest;
   if (!nearest) return engine::TaskStatus::Failure;
   owner->Target = nearest;
@@ -83,17 +77,10 @@ engine::TaskStatus AiCheckChase::OnUpdate() {
 engine::TaskStatus AiCheckDuel::OnUpdate() {
   AI* owner = mOwner.Get();
   if (!owner || !Collect(owner, owner->AttackRadius)) return engine::TaskStatus::Failure;
-  const engine::Vec3 from = owner->Position();
-  float best = std::numeric_limits<float>::infinity();
   AI* nearest = nullptr;
-  for (AI* ai : aiEnimies) {
-    if (!ai->Target) continue;  // an opponent that has not chosen anyone yet is not dueled
-    float d = glm::distance(ai->Position(), from);
-    if (d < best) {
-      best = d;
-      nearest = ai;
-    }
-  }
+  // An opponent that has not chosen anyone yet is not dueled.
+  foundation::KordoUtils::FindNearest(aiEnimies, owner->transform()->position(), nearest,
+                                      [](AI* ai) { return static_cast<bool>(ai->Target); });
   duelAi = nearest;
   if (!nearest) return engine::TaskStatus::Failure;
   owner->Target = nearest;
