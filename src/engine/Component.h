@@ -4,6 +4,9 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 
+#include <cstdint>
+#include <type_traits>
+
 namespace engine {
 
 class GameObject;
@@ -51,6 +54,15 @@ class Component : public Object {
   virtual void OnCollisionEnter(const Collision& /*collision*/) {}
   virtual void OnPointerPress() {}
 
+ public:
+  enum FrameHook : uint8_t { kFixedUpdateHook = 0, kUpdateHook = 1, kLateUpdateHook = 2 };
+  static constexpr int kFrameHookCount = 3;
+  static constexpr uint8_t kAllFrameHooks = 0b111;
+  // Which per-frame hooks T (or a class between it and Component) overrides. A hook that cannot be
+  // named from here counts as overridden.
+  template <typename T>
+  static constexpr uint8_t FrameHooksOf();
+
  protected:
   Component() = default;
   void SetEnabledInternal(bool enabled);
@@ -68,8 +80,37 @@ class Component : public Object {
   bool started_ = false;
   bool isBehaviour_ = false;
   int routineCount_ = 0;
-  int updateIndex_ = -1;  // position in the world's update list, -1 when not listed
+  int updateIndex_ = -1;  // position in the world's behaviour list, -1 when not listed
+  // Per-frame hooks this component's class overrides, and its place in each hook's list: a behaviour
+  // that never overrides OnLateUpdate, say, is not visited in that pass at all.
+  uint8_t frameHooks_ = kAllFrameHooks;
+  int hookIndex_[kFrameHookCount] = {-1, -1, -1};
 };
+
+namespace detail {
+using FrameHookFn = void (Component::*)();
+}  // namespace detail
+
+template <typename T>
+constexpr uint8_t Component::FrameHooksOf() {
+  uint8_t mask = 0;
+  if constexpr (requires { &T::OnFixedUpdate; }) {
+    if constexpr (!std::is_same_v<decltype(&T::OnFixedUpdate), detail::FrameHookFn>) mask |= 1u << kFixedUpdateHook;
+  } else {
+    mask |= 1u << kFixedUpdateHook;
+  }
+  if constexpr (requires { &T::OnUpdate; }) {
+    if constexpr (!std::is_same_v<decltype(&T::OnUpdate), detail::FrameHookFn>) mask |= 1u << kUpdateHook;
+  } else {
+    mask |= 1u << kUpdateHook;
+  }
+  if constexpr (requires { &T::OnLateUpdate; }) {
+    if constexpr (!std::is_same_v<decltype(&T::OnLateUpdate), detail::FrameHookFn>) mask |= 1u << kLateUpdateHook;
+  } else {
+    mask |= 1u << kLateUpdateHook;
+  }
+  return mask;
+}
 
 // A component with an enabled flag of its own. Only behaviours receive OnStart and the per-frame hooks.
 class Behaviour : public Component {

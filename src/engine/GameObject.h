@@ -45,6 +45,7 @@ class GameObject : public Object {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = owned.get();
+    raw->frameHooks_ = Component::FrameHooksOf<T>();
     Attach(std::move(owned));
     return raw;
   }

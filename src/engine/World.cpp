@@ -51,6 +51,11 @@ void World::OnComponentAttached(Component* c) {
   if (c->isBehaviour_) {
     c->updateIndex_ = static_cast<int>(behaviours_.size());
     behaviours_.push_back(c);
+    for (int h = 0; h < Component::kFrameHookCount; ++h) {
+      if (!(c->frameHooks_ & (1u << h))) continue;
+      c->hookIndex_[h] = static_cast<int>(hookLists_[h].size());
+      hookLists_[h].push_back(c);
+    }
   }
   GameObject* g = c->gameObject_;
   if (!g->activeInHierarchy_ || g->underConstruction_) return;  // created on first activation
@@ -154,6 +159,18 @@ void World::OnParentChanged(GameObject* g, Transform* oldParent) {
   if (!shouldBeActive && g->activeInHierarchy_) DeactivateTree(g);
 }
 
+void World::Unlist(Component* c) {
+  if (c->updateIndex_ < 0) return;
+  behaviours_[c->updateIndex_] = nullptr;
+  c->updateIndex_ = -1;
+  ++behaviourHoles_;
+  for (int h = 0; h < Component::kFrameHookCount; ++h) {
+    if (c->hookIndex_[h] < 0) continue;
+    hookLists_[h][c->hookIndex_[h]] = nullptr;
+    c->hookIndex_[h] = -1;
+  }
+}
+
 void World::MarkTreeDestroyed(GameObject* g) {
   if (g->IsDestroyed()) return;
   for (size_t i = 0; i < g->components_.size(); ++i) {
@@ -162,11 +179,7 @@ void World::MarkTreeDestroyed(GameObject* g) {
   }
   g->MarkDestroyed();
   for (auto& c : g->components_) {
-    if (c->updateIndex_ >= 0) {
-      behaviours_[c->updateIndex_] = nullptr;
-      c->updateIndex_ = -1;
-      ++behaviourHoles_;
-    }
+    Unlist(c.get());
     c->MarkDestroyed();
   }
   for (Transform* child : g->transform_->children_) MarkTreeDestroyed(child->gameObject());
@@ -186,11 +199,7 @@ void World::Destroy(Component* c) {
   }
   if (c->live_) StopBeingLive(c);
   c->MarkDestroyed();
-  if (c->updateIndex_ >= 0) {
-    behaviours_[c->updateIndex_] = nullptr;
-    c->updateIndex_ = -1;
-    ++behaviourHoles_;
-  }
+  Unlist(c);
   destroyedComponents_.push_back(c);
 }
 
@@ -282,6 +291,16 @@ void World::FlushDestroyed() {
     }
     behaviours_.resize(out);
     behaviourHoles_ = 0;
+    for (int h = 0; h < Component::kFrameHookCount; ++h) {
+      std::vector<Component*>& list = hookLists_[h];
+      out = 0;
+      for (Component* c : list) {
+        if (!c) continue;
+        c->hookIndex_[h] = static_cast<int>(out);
+        list[out++] = c;
+      }
+      list.resize(out);
+    }
   }
 }
 
@@ -455,9 +474,10 @@ void World::RunStarts() {
 
 void World::RunFixedUpdates() {
   iteratingUpdates_ = true;
-  const size_t n = behaviours_.size();
+  const std::vector<Component*>& list = hookLists_[Component::kFixedUpdateHook];
+  const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = behaviours_[i];
+    Component* c = list[i];
     if (c && c->live_ && c->started_) c->OnFixedUpdate();
   }
   iteratingUpdates_ = false;
@@ -465,9 +485,10 @@ void World::RunFixedUpdates() {
 
 void World::RunUpdates() {
   iteratingUpdates_ = true;
-  const size_t n = behaviours_.size();
+  const std::vector<Component*>& list = hookLists_[Component::kUpdateHook];
+  const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = behaviours_[i];
+    Component* c = list[i];
     if (c && c->live_ && c->started_) c->OnUpdate();
   }
   iteratingUpdates_ = false;
@@ -475,9 +496,10 @@ void World::RunUpdates() {
 
 void World::RunLateUpdates() {
   iteratingUpdates_ = true;
-  const size_t n = behaviours_.size();
+  const std::vector<Component*>& list = hookLists_[Component::kLateUpdateHook];
+  const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = behaviours_[i];
+    Component* c = list[i];
     if (c && c->live_ && c->started_) c->OnLateUpdate();
   }
   iteratingUpdates_ = false;
@@ -495,6 +517,7 @@ void World::Clear() {
   persistentRoots_.clear();
   behaviours_.clear();
   behaviourHoles_ = 0;
+  for (std::vector<Component*>& list : hookLists_) list.clear();
   pendingStart_.clear();
   constructed_.clear();
   constructionDepth_ = 0;

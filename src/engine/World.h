@@ -3,6 +3,7 @@
 // the ordered list of behaviours that receive per-frame hooks, and scene membership of root objects.
 #include "engine/GameObject.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -119,6 +120,7 @@ class World {
   void CollectNewlyActive(GameObject* g, std::vector<GameObject*>& out);
   void BecomeLive(Component* c);
   void StopBeingLive(Component* c);
+  void Unlist(Component* c);
   void MarkTreeDestroyed(GameObject* g);
   void RunOnDestroy(GameObject* g);
   void FreeObject(GameObject* g);
@@ -131,6 +133,8 @@ class World {
   std::vector<GameObject*> persistentRoots_;  // kept across loads
   std::vector<Component*> behaviours_;        // creation order; holes are nullptr until compacted
   size_t behaviourHoles_ = 0;
+  // One list per frame hook (fixed update, update, late update), creation order, holes as above.
+  std::array<std::vector<Component*>, Component::kFrameHookCount> hookLists_;
   std::vector<Handle<Component>> pendingStart_;
   std::vector<Handle<Component>> startScratch_;
   std::vector<GameObject*> destroyedObjects_;

@@ -230,3 +230,70 @@ TEST_F(LifecycleTest, HandlesReadMissingAfterDestroyAndAfterShutdown) {
   GameObject::Create("reuses-a-slot");
   EXPECT_FALSE(ho) << "a slot reused by a new object must not revive an old handle";
 }
+
+namespace {
+// Classes that override the frame hooks privately, or inherit them without overriding.
+class PrivateHooks : public Behaviour {
+ public:
+  explicit PrivateHooks(std::string t) : tag(std::move(t)) {}
+  std::string tag;
+
+ private:
+  void OnFixedUpdate() override { gTrace->push_back(tag + ".fixed"); }
+  void OnUpdate() override { gTrace->push_back(tag + ".update"); }
+};
+struct PublicHooks : Behaviour {
+  explicit PublicHooks(std::string t) : tag(std::move(t)) {}
+  std::string tag;
+  void OnFixedUpdate() override { gTrace->push_back(tag + ".fixed"); }
+  void OnUpdate() override { gTrace->push_back(tag + ".update"); }
+};
+struct InheritsHooks : PublicHooks {
+  using PublicHooks::PublicHooks;
+};
+struct LateOnly : Behaviour {
+  void OnLateUpdate() override { gTrace->push_back("late-only.late"); }
+};
+struct NoHooks : Behaviour {};
+}  // namespace
+
+TEST_F(LifecycleTest, FrameHooksReachPrivateAndInheritedOverridesInCreationOrder) {
+  static_assert(Component::FrameHooksOf<NoHooks>() == 0);
+  static_assert(Component::FrameHooksOf<InheritsHooks>() == Component::FrameHooksOf<PublicHooks>());
+  static_assert(Component::FrameHooksOf<LateOnly>() == 1u << Component::kLateUpdateHook);
+  GameObject* g = GameObject::Create("a");
+  g->AddComponent<NoHooks>();
+  g->AddComponent<InheritsHooks>("inherited");
+  g->AddComponent<LateOnly>();
+  g->AddComponent<PrivateHooks>("private");
+  Frames(3);
+  Trace updates, fixed;
+  for (const std::string& s : Take()) (s.ends_with(".fixed") ? fixed : updates).push_back(s);
+  EXPECT_EQ(Trace(updates.begin(), updates.begin() + 3),
+            (Trace{"inherited.update", "private.update", "late-only.late"}));
+  ASSERT_GE(fixed.size(), 2u);  // three frames hold at least one fixed step
+  for (size_t i = 0; i < fixed.size(); ++i) EXPECT_EQ(fixed[i], i % 2 == 0 ? "inherited.fixed" : "private.fixed");
+}
+
+TEST_F(LifecycleTest, ComponentsDestroyedMidPassLeaveEveryHookListConsistent) {
+  std::vector<GameObject*> objects;
+  for (int i = 0; i < 6; ++i) {
+    objects.push_back(GameObject::Create("o" + std::to_string(i)));
+    objects.back()->AddComponent<Probe>("p" + std::to_string(i));
+    objects.back()->AddComponent<LateOnly>();
+  }
+  // p1 destroys p2 and p4's objects during the update pass; they must not update or late-update.
+  objects[1]->GetComponent<Probe>()->onUpdate = [&](Probe&) {
+    Destroy(objects[2]);
+    Destroy(objects[4]->GetComponent<LateOnly>());
+  };
+  Frames(1);
+  Take();
+  Frames(1);  // after compaction
+  Trace t = Take();
+  Trace updates, lates;
+  for (const std::string& s : t) (s.ends_with(".update") ? updates : lates).push_back(s);
+  EXPECT_EQ(updates, (Trace{"p0.update", "p1.update", "p3.update", "p4.update", "p5.update"}));
+  EXPECT_EQ(std::count(lates.begin(), lates.end(), "late-only.late"), 4);
+  EXPECT_EQ(std::count(lates.begin(), lates.end(), "p2.late"), 0);
+}
