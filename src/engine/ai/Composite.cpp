@@ -26,7 +26,7 @@ int Composite::CheckAborts() {
     Task* c = children_[j].get();
     if (AbortsSelf() && c->IsConditional() && HasResult(c)) {
       if (Reevaluate(c) != c->status()) return j;
-    } else if (auto* guarded = dynamic_cast<Composite*>(c)) {
+    } else if (Composite* guarded = c->AsComposite()) {
       if (guarded->AbortsLowerPriority() && !guarded->IsRunning() && HasResult(guarded) && guarded->GuardsChanged())
         return j;
     }

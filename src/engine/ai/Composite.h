@@ -27,6 +27,7 @@ class Composite : public Task {
   void AddChild(std::unique_ptr<Task> child);
   int ChildCount() const override { return static_cast<int>(children_.size()); }
   Task* Child(int index) const override { return children_[index].get(); }
+  Composite* AsComposite() final { return this; }
   Abort abort() const { return abort_; }
   // The child being run (or to run next).
   int currentIndex() const { return index_; }

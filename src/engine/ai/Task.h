@@ -9,6 +9,7 @@
 namespace engine {
 
 class BehaviorTree;
+class Composite;
 class GameObject;
 
 enum class TaskStatus : uint8_t { Running, Success, Failure };
@@ -45,6 +46,8 @@ class Task {
   virtual int ChildCount() const { return 0; }
   virtual Task* Child(int /*index*/) const { return nullptr; }
   virtual bool IsConditional() const { return false; }
+  // This task as a composite, or null: the abort checks ask it every tick, where a cast would cost.
+  virtual Composite* AsComposite() { return nullptr; }
 
  protected:
   // Runs this task for one tick: OnStart when entered, OnUpdate, OnEnd when it finished.
