@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace engine {
 
@@ -40,14 +41,29 @@ class Object {
 
 class ObjectRegistry {
  public:
-  static Object* Resolve(uint32_t slot, uint64_t serial);
+  // Inline: handles resolve on every hot path, so this is a bounds check and one compare.
+  static Object* Resolve(uint32_t slot, uint64_t serial) {
+    if (slot >= slots_.size()) return nullptr;
+    const Slot& s = slots_[slot];
+    return s.serial == serial ? s.object : nullptr;
+  }
   static bool IsAlive(uint32_t slot, uint64_t serial) { return Resolve(slot, serial) != nullptr; }
-  static size_t LiveCount();
+  static size_t LiveCount() { return live_; }
 
  private:
   friend class Object;
+  struct Slot {
+    Object* object = nullptr;
+    uint64_t serial = 0;
+  };
   static void Register(Object* object);
   static void Unregister(Object* object);
+
+  // Slot 0 is never handed out, so a default handle is always missing.
+  static inline std::vector<Slot> slots_;
+  static inline std::vector<uint32_t> free_;
+  static inline uint64_t nextSerial_ = 1;
+  static inline size_t live_ = 0;
 };
 
 // A weak reference. Cheap to copy; never keeps its target alive. Reading it needs only a declaration
