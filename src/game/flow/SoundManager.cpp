@@ -52,10 +52,13 @@ void SoundManager::PlayOneShot(std::string_view soundName) {
 }
 
 const std::string* SoundManager::GetClip(std::string_view soundName) {
-  if (auto it = clipDic.find(soundName); it != clipDic.end()) return &it->second;
+  if (auto it = clipDic.find(soundName); it != clipDic.end()) return it->second.empty() ? nullptr : &it->second;
   std::string path = "Sounds/" + std::string(soundName);
   if (!engine::AudioClips::Find(path)) {
     engine::Log::Warning("Sound : " + std::string(soundName) + "  not found");
+    // Remembered as missing (an empty path), so a sound played on every blow is neither looked up nor
+    // reported again.
+    clipDic.emplace(std::string(soundName), std::string());
     return nullptr;
   }
   return &clipDic.emplace(std::string(soundName), std::move(path)).first->second;

@@ -18,7 +18,8 @@ class SoundManager : public engine::Behaviour {
  public:
   static SoundManager* Instance();
   void PlayOneShot(std::string_view soundName);
-  // The clip to play, or nullptr when "Sounds/<name>" does not exist (warns every time; not cached).
+  // The clip to play, or nullptr when "Sounds/<name>" does not exist. Hits and misses are both
+  // remembered: a name is looked up, and a missing one reported, only the first time.
   const std::string* GetClip(std::string_view soundName);
 
   // How many one-shots were played and the last one (the headless tools and tests read these).
@@ -30,7 +31,7 @@ class SoundManager : public engine::Behaviour {
 
  private:
   static inline engine::Handle<SoundManager> instance;
-  std::map<std::string, std::string, std::less<>> clipDic;
+  std::map<std::string, std::string, std::less<>> clipDic;  // name -> "Sounds/<name>", or "" when missing
   engine::Handle<engine::AudioSource> oneshotAudioSouce;
 };
 

@@ -10,13 +10,20 @@
 namespace battletest {
 namespace {
 
-TEST_F(BattleTest, AMissingSoundWarnsEveryTimeAndSoundOffPlaysNothing) {
-  game::SoundManager::Instance()->PlayOneShot("no_such_sound");
-  game::SoundManager::Instance()->PlayOneShot("no_such_sound");
-  EXPECT_EQ(log.Count("Sound : no_such_sound  not found"), 2);
+TEST_F(BattleTest, AMissingSoundWarnsOncePerNameAndSoundOffPlaysNothing) {
+  game::SoundManager* sounds = game::SoundManager::Instance();
+  const int played = game::SoundManager::playedCount;
+  sounds->PlayOneShot("no_such_sound");
+  sounds->PlayOneShot("no_such_sound");
+  sounds->PlayOneShot("no_other_sound");
+  sounds->PlayOneShot("no_such_sound");
+  EXPECT_EQ(log.Count("Sound : no_such_sound  not found"), 1);
+  EXPECT_EQ(log.Count("Sound : no_other_sound  not found"), 1);
+  EXPECT_EQ(sounds->GetClip("no_such_sound"), nullptr);
+  EXPECT_EQ(game::SoundManager::playedCount, played);
   Data().SoundOn = false;
-  game::SoundManager::Instance()->PlayOneShot("no_such_sound");
-  EXPECT_EQ(log.Count("Sound : no_such_sound  not found"), 2);
+  sounds->PlayOneShot("never_looked_up");
+  EXPECT_EQ(log.Count("never_looked_up"), 0);
 }
 
 TEST_F(BattleTest, TheKillingBlowPlaysAFinishSound) {
