@@ -1,5 +1,6 @@
 #include "engine/animation/AnimationPlayer.h"
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
@@ -232,6 +233,7 @@ void AnimationPlayer::Evaluate(float delta) {
     if (static_cast<int>(i) != current_) s.Advance(delta, false);
   }
   if (AnimationState* cur = currentState()) cur->Advance(delta, true);
+  if (culling == Culling::CullUpdateTransforms && Engine::Options().headless) return;
   ApplyPose();
 }
 

@@ -57,6 +57,11 @@ class AnimationPlayer : public Behaviour {
 
   size_t StateCount() const { return states_.size(); }
 
+  // What the player does while nothing is drawn (a headless run): time, fades and events go on either
+  // way; CullUpdateTransforms leaves the parts where they are instead of writing a pose no one sees.
+  enum class Culling : uint8_t { AlwaysAnimate, CullUpdateTransforms };
+  Culling culling = Culling::AlwaysAnimate;
+
   void OnEnable() override;
   void OnDisable() override;
 

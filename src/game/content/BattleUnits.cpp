@@ -101,7 +101,8 @@ game::AI* BuildBattleUnit(GameObject& root, const BattleUnitOptions& o, GameObje
   // Children before the unit: its creation step finds them.
   model = GameObject::Create("Model", root.transform());
   model->SetLayer(root.layer());
-  model->AddComponent<engine::AnimationPlayer>();
+  // Headless battles (tests, the battle command) skip writing poses; nothing reads the parts' places.
+  model->AddComponent<engine::AnimationPlayer>()->culling = engine::AnimationPlayer::Culling::CullUpdateTransforms;
   auto* anim = model->AddComponent<game::AiAnimation>();
   const BattleClips& clips = Clips();
   anim->locommotion = engine::LinearMixerTransition(clips.idle, clips.walk, 0, 1);

@@ -2,6 +2,7 @@
 // cross-fades, the two-clip mixer, freezing when disabled, and bad clips or callbacks that change the player.
 #include "support/EngineFixture.h"
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -323,4 +324,24 @@ TEST_F(AnimationPlayerTest, StateHandlesGoMissingWhenTheirSlotIsReusedOrThePlaye
   ASSERT_FALSE(last.IsMissing());
   Destroy(root);
   EXPECT_TRUE(last.IsMissing());
+}
+
+// A headless run draws nothing: a culling player still keeps time and raises its events, but leaves the
+// parts where they are; the default player writes its pose as always.
+TEST_F(AnimationPlayerTest, CullingPlayerKeepsTimeAndEventsButWritesNoPoseWhenNothingIsDrawn) {
+  ASSERT_TRUE(Engine::Options().headless);
+  GameObject* other = GameObject::Create("other");
+  Transform* otherBody = GameObject::Create("body", other->transform())->transform();
+  auto* culled = other->AddComponent<AnimationPlayer>();
+  culled->culling = AnimationPlayer::Culling::CullUpdateTransforms;
+  auto clip = SlideX("slide", 1.0f, false, 0, 1);
+  clip->AddEvent("Hit", 0.4f);
+  int hits = 0;
+  culled->Play(clip)->Events.Add("Hit", [&] { ++hits; });
+  player->Play(clip);
+  Frames(30);
+  EXPECT_EQ(hits, 1);
+  EXPECT_NEAR(culled->currentState()->normalizedTime(), 0.5f, 1e-4f);
+  EXPECT_EQ(otherBody->localPosition(), Vec3(0));
+  EXPECT_NEAR(body->localPosition().x, 0.5f, 1e-4f);
 }
