@@ -122,15 +122,19 @@ void Transform::SetLocalScale(const Vec3& s) {
 
 const Mat4& Transform::localToWorldMatrix() const {
   if (dirty_) {
-    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1.0f), localScale_);
+    // T * R * S, composed directly: rotation columns scaled, translation in the last column.
+    Mat4 local = glm::mat4_cast(localRotation_);
+    local[0] *= localScale_.x;
+    local[1] *= localScale_.y;
+    local[2] *= localScale_.z;
+    local[3] = Vec4(localPosition_, 1);
     world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
     dirty_ = false;
   }
   return world_;
 }
 
-Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }
+Vec3 Transform::position() const { return parent_ ? Vec3(localToWorldMatrix()[3]) : localPosition_; }
 
 Quat Transform::rotation() const {
   Quat q = localRotation_;
