@@ -20,31 +20,31 @@ class AnimationEvents {
   using Callback = std::function<void()>;
 
   AnimationEvents() = default;
-  AnimationEvents(const AnimationEvents& other) : bindings_(other.bindings_), OnEnd(other.OnEnd) {}
+  AnimationEvents(const AnimationEvents& other) : bindings_(other.bindings_), version_(NextStamp()), OnEnd(other.OnEnd) {}
   AnimationEvents& operator=(const AnimationEvents& other) {
     if (this != &other) {
       bindings_ = other.bindings_;
       OnEnd = other.OnEnd;
-      ++version_;
+      version_ = NextStamp();
     }
     return *this;
   }
 
   AnimationEvents& Add(std::string name, Callback fn) {
     bindings_.push_back({std::move(name), std::move(fn)});
-    ++version_;
+    version_ = NextStamp();
     return *this;
   }
   // Drops every callback of that name.
   void Remove(std::string_view name) {
     std::erase_if(bindings_, [&](const Binding& b) { return b.name == name; });
-    ++version_;
+    version_ = NextStamp();
   }
   // Drops every callback, the end callback included.
   void Clear() {
     bindings_.clear();
     OnEnd = nullptr;
-    ++version_;
+    version_ = NextStamp();
   }
   size_t Count() const { return bindings_.size(); }
   bool Has(std::string_view name) const {
@@ -53,8 +53,9 @@ class AnimationEvents {
     return false;
   }
 
-  // Changes whenever the named callbacks change, so a playing state knows to bind them again.
-  uint32_t version() const { return version_; }
+  // Changes whenever the named callbacks change, so a playing state knows to bind them again. Stamps are
+  // unique across all event lists (0 only for one never changed), so equal stamps mean equal callbacks.
+  uint64_t version() const { return version_; }
 
   struct Binding {
     std::string name;
@@ -63,8 +64,12 @@ class AnimationEvents {
   const std::vector<Binding>& bindings() const { return bindings_; }
 
  private:
+  static uint64_t NextStamp() {
+    static uint64_t last = 0;  // main thread only, like everything that plays animations
+    return ++last;
+  }
   std::vector<Binding> bindings_;
-  uint32_t version_ = 0;
+  uint64_t version_ = 0;
 
  public:
   Callback OnEnd;

@@ -71,12 +71,46 @@ AnimationState* AnimationPlayer::Acquire(const void* key, int& index, bool& fres
       return &s;
     }
   }
-  states_.push_back(std::make_unique<AnimationState>());
+  std::unique_ptr<AnimationState> made;
+  for (size_t i = 0; i < spare_.size() && !made; ++i) {
+    if (spare_[i]->key_ != key) continue;
+    made = std::move(spare_[i]);
+    spare_.erase(spare_.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  if (!made) made = std::make_unique<AnimationState>();
+  states_.push_back(std::move(made));
   AnimationState* s = states_.back().get();
   s->player_ = this;
   s->key_ = key;
   index = static_cast<int>(states_.size()) - 1;
   return s;
+}
+
+void AnimationPlayer::Prepare(const ClipTransition& transition) {
+  if (!transition.clip) return;
+  const void* key = &transition;
+  for (const auto& s : states_)
+    if (s->key_ == key) return;
+  for (const auto& s : spare_)
+    if (s->key_ == key) return;
+  auto s = std::make_unique<AnimationState>();
+  s->player_ = this;
+  s->key_ = key;
+  const AnimationClip& clip = *transition.clip;
+  s->slots_[0].trackBinding.reserve(clip.tracks.size());
+  s->markKey_.reserve(clip.events.size());
+  s->callbackKey_.reserve(transition.Events.Count());
+  s->TakeEvents(transition.Events);
+  // Part slots by path only: the part itself is looked up, and its rest pose taken, at the first play.
+  for (const AnimationTrack& track : clip.tracks) {
+    bool known = false;
+    for (const Binding& b : bindings_) known = known || b.path == track.path;
+    if (known) continue;
+    bindings_.push_back(Binding{});
+    bindings_.back().path = track.path;
+  }
+  spare_.push_back(std::move(s));
+  states_.reserve(std::max(states_.size() + spare_.size(), kReuseStatesAbove));
 }
 
 int AnimationPlayer::BindPart(const std::string& path, const AnimationTrack& track, const AnimationClip& clip) {
@@ -159,7 +193,7 @@ AnimationStateHandle AnimationPlayer::Play(const ClipTransition& transition, flo
   s->slots_[1].clip.reset();
   s->looping_ = transition.clip->loop;
   s->SetSpeed(transition.speed);
-  s->Events = transition.Events;
+  s->TakeEvents(transition.Events);
   BindSlot(s->slots_[0]);
   return Begin(s, index, fadeDuration, keepTime);
 }
@@ -209,7 +243,7 @@ AnimationStateHandle AnimationPlayer::Play(const LinearMixerTransition& mixer, f
   s->thresholds_[1] = mixer.thresholds[1];
   s->looping_ = mixer.clips[0]->loop || mixer.clips[1]->loop;
   s->SetSpeed(mixer.speed);
-  s->Events = mixer.Events;
+  s->TakeEvents(mixer.Events);
   BindSlot(s->slots_[0]);
   BindSlot(s->slots_[1]);
   return Begin(s, index, fadeDuration, keepTime);

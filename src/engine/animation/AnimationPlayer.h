@@ -22,7 +22,9 @@
 //   it was when first bound.
 // - Disabled (or inactive), the player neither advances nor writes: the pose freezes; re-enabled, it goes
 //   on from where it stopped.
-// - Nothing allocates per frame; plays allocate only the first time a transition or part is seen.
+// - Nothing allocates per frame; plays allocate only the first time a transition or part is seen (or
+//   never, for a transition made ready with Prepare). A repeated play keeps its copy of the
+//   transition's callbacks while they have not changed.
 #include "engine/Component.h"
 #include "engine/animation/AnimationState.h"
 
@@ -44,6 +46,10 @@ class AnimationPlayer : public Behaviour {
   AnimationStateHandle Play(const LinearMixerTransition& mixer, float fadeDuration);
   // Every state stops where it is; the pose stays as it was last written.
   void Stop();
+  // Makes ready what the first play of `transition` needs (its state, part slots and a copy of its
+  // callbacks) without playing it or touching the pose, so that play allocates nothing. The state joins
+  // the player's states only when it is first played, in the same place as without this call.
+  void Prepare(const ClipTransition& transition);
 
   AnimationStateHandle current() const;
   AnimationState* currentState() const;
@@ -94,6 +100,7 @@ class AnimationPlayer : public Behaviour {
 
   std::vector<std::unique_ptr<AnimationState>> states_;
   std::vector<Binding> bindings_;
+  std::vector<std::unique_ptr<AnimationState>> spare_;  // made ready by Prepare, not yet played
   int current_ = -1;
   int systemIndex_ = -1;  // position in the animation system's list while live
 };

@@ -97,6 +97,17 @@ void AnimationState::BindEvents() {
   eventsBound_ = true;
 }
 
+void AnimationState::TakeEvents(const AnimationEvents& from) {
+  if (eventsSource_ != from.version() || eventsCopy_ != Events.version()) {
+    Events = from;
+    eventsSource_ = from.version();
+    eventsCopy_ = Events.version();
+  } else {
+    Events.OnEnd = from.OnEnd;  // may have been replaced for the last play only
+  }
+  eventsBound_ = false;  // the clip may have changed: marks are matched to callbacks again
+}
+
 bool AnimationState::RaiseMarks(double fromN, double toN, bool forward, bool includeFrom) {
   if (mixer_ || Events.Count() == 0) return true;
   if (!eventsBound_ || boundVersion_ != Events.version()) BindEvents();

@@ -64,6 +64,7 @@ class AnimationState {
   bool RaiseMarks(double fromN, double toN, bool forward, bool includeFrom);
   bool Still(uint32_t serial) const;
   void BindEvents();
+  void TakeEvents(const AnimationEvents& from);
 
   AnimationPlayer* player_ = nullptr;
   const void* key_ = nullptr;  // the transition or clip it was played from
@@ -86,7 +87,11 @@ class AnimationState {
   // Event binding: for each mark of the clip and each callback, the first mark index with that name.
   std::vector<int> markKey_;
   std::vector<int> callbackKey_;
-  uint32_t boundVersion_ = 0;
+  uint64_t boundVersion_ = 0;
+  // The stamps of the transition's callbacks last copied into Events and of Events right after that
+  // copy: while both still match, a play keeps the copy instead of copying again.
+  uint64_t eventsSource_ = 0;
+  uint64_t eventsCopy_ = 0;
   bool eventsBound_ = false;
   bool warnedEvents_ = false;  // a callback named no event of the clip (reported once per slot)
 };

@@ -29,7 +29,15 @@ void HighlightEffect::OnUpdate() {
   Apply();
 }
 
-void HighlightEffect::OnEnable() { Apply(); }
+void HighlightEffect::OnEnable() {
+  // Sized once for the renderers below, so the first flash of a fight allocates nothing.
+  if (targets_.capacity() == 0) {
+    gameObject()->GetComponentsInChildren(found_, true);
+    targets_.reserve(found_.size());
+    found_.clear();
+  }
+  Apply();
+}
 
 void HighlightEffect::OnDisable() {
   // A flash does not outlive its effect being switched off; the steady highlight comes back on enable.

@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Tween.h"
 #include "engine/ai/BehaviorTree.h"
+#include "engine/animation/AnimationPlayer.h"
 #include "engine/effects/HighlightEffect.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
@@ -37,6 +38,13 @@ void Unit::OnCreate() {
   highlightEffect = g->GetComponentInChildren<engine::HighlightEffect>(true);
   if (engine::GameObject* ice = IceRender.Get()) ice->SetActive(false);
   OnAwake();
+}
+
+void Unit::OnStart() {
+  AiAnimation* animation = Animation.Get();
+  engine::AnimationPlayer* player = animation ? animation->Player() : nullptr;
+  if (!player) return;
+  for (const engine::ClipTransition& clip : animation->attackClips) player->Prepare(clip);
 }
 
 engine::Vec3 Unit::Position() const { return transform()->position() + engine::Vec3{0, 1, 0}; }

@@ -95,6 +95,8 @@ class Unit : public engine::Behaviour, public IDamagable {
   void DeadRagdoll(const engine::Vec3& explosionPosition, float force, float upModiffer, float radius);
 
   void OnCreate() override;
+  // Makes the attack clips ready to play, so a unit's first blow of a fight allocates nothing.
+  void OnStart() override;
 
  protected:
   virtual void OnAwake() = 0;

@@ -345,3 +345,45 @@ TEST_F(AnimationPlayerTest, CullingPlayerKeepsTimeAndEventsButWritesNoPoseWhenNo
   EXPECT_EQ(otherBody->localPosition(), Vec3(0));
   EXPECT_NEAR(body->localPosition().x, 0.5f, 1e-4f);
 }
+
+// A replay keeps its copy of the transition's callbacks only while nothing changed: callbacks added to
+// one play are gone at the next, changes to the transition are taken, and a transition made ready with
+// Prepare plays exactly as one that was not.
+TEST_F(AnimationPlayerTest, ReplaysTakeTheTransitionsCallbacksAsTheyAreNow) {
+  auto clip = SlideX("attack", 0.5f, false, 0, 1);
+  clip->AddEvent("Hit", 0.5f);
+  int shared = 0, once = 0, added = 0, ends = 0;
+  ClipTransition attack(clip, 0);
+  attack.Events.Add("Hit", [&] { ++shared; });
+  ClipTransition idle(SlideX("idle", 1.0f, true, 0, 0), 0);
+  player->Prepare(attack);
+  EXPECT_EQ(player->StateCount(), 0u);  // ready, not played: the pose and states are as they were
+  EXPECT_EQ(body->localPosition().x, 0.0f);
+
+  auto playThrough = [&] {
+    player->Play(attack);
+    Frames(40);
+    player->Play(idle);
+  };
+  AnimationStateHandle s = player->Play(attack);
+  s->Events.Add("Hit", [&] { ++once; });
+  s->Events.OnEnd = [&] { ++ends; };
+  Frames(40);
+  player->Play(idle);
+  EXPECT_EQ(player->StateCount(), 2u);
+  playThrough();
+  EXPECT_EQ(shared, 2);
+  EXPECT_EQ(once, 1);
+  EXPECT_EQ(ends, 1);
+
+  attack.Events.Add("Hit", [&] { ++added; });
+  attack.Events.OnEnd = [&] { ends += 10; };
+  playThrough();
+  EXPECT_EQ(shared, 3);
+  EXPECT_EQ(added, 1);
+  EXPECT_EQ(ends, 11);
+  attack.Events.Clear();
+  playThrough();
+  EXPECT_EQ(shared, 3);
+  EXPECT_EQ(ends, 11);
+}
