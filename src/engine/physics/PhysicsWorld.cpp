@@ -47,6 +47,10 @@ struct Body {
   uint32_t version = 0;  // transform version last synced
   Transform* parent = nullptr;  // the parent when made: a new parent may mean a new rigidbody
   bool moved = false;    // a MovePosition/MoveRotation was applied in this step
+  // Kinematic bodies rest while they stand still: the step then skips their velocity and bounds.
+  bool posed = false;    // given a new pose since the last step
+  bool resting = false;
+  uint8_t stillSteps = 0;
   Vec3 velocityBefore{0, 0, 0};
   size_t index = 0;  // in the world's lists
   std::unique_ptr<btCollisionShape> shape;
@@ -374,7 +378,8 @@ struct PhysicsWorld::Impl {
     ++proxyVersion;
   }
 
-  void SetPose(Body& b, const Vec3& pivot, const Quat& rot) {
+  // `stepping`: called just before a step, which refreshes the bounds of every awake body itself.
+  void SetPose(Body& b, const Vec3& pivot, const Quat& rot, bool stepping = false) {
     b.rotation = rot;
     b.center = pivot + rot * b.offset;
     b.writtenCenter = b.center;
@@ -383,8 +388,30 @@ struct PhysicsWorld::Impl {
     b.bt->setWorldTransform(x);
     // A kinematic body keeps its previous pose for interpolation: the step derives its velocity from it.
     if (b.motion != Motion::Kinematic) b.bt->setInterpolationWorldTransform(x);
-    world->updateSingleAabb(b.bt.get());
+    b.posed = true;
+    if (b.resting) Wake(b);
+    if (!stepping || !b.bt->isActive()) world->updateSingleAabb(b.bt.get());
     Mirror(b);
+  }
+
+  void Wake(Body& b) {
+    b.resting = false;
+    b.stillSteps = 0;
+    b.bt->forceActivationState(DISABLE_DEACTIVATION);
+  }
+
+  // Before a step. A kinematic body still for one whole step already has zero velocity and its
+  // interpolation pose equal to its pose; from the next step on it rests until it is posed again.
+  void UpdateRest(Body& b) {
+    if (b.motion != Motion::Kinematic) return;
+    if (b.posed) {
+      b.posed = false;
+      b.stillSteps = 0;
+      return;
+    }
+    if (b.resting || ++b.stillSteps < 2) return;
+    b.resting = true;
+    b.bt->forceActivationState(ISLAND_SLEEPING);
   }
 
   // Transforms (and requested moves) to bodies before a step.
@@ -411,13 +438,14 @@ struct PhysicsWorld::Impl {
         Vec3 pivot = rb->hasMove_ ? rb->movePosition_ : b.center - b.rotation * b.offset;
         Quat rot = rb->hasMoveRotation_ ? rb->moveRotation_ : b.rotation;
         rb->hasMove_ = rb->hasMoveRotation_ = false;
-        SetPose(b, pivot, rot);
+        SetPose(b, pivot, rot, true);
         b.moved = true;
       } else if (t->version() != b.version) {
         b.version = t->version();
-        SetPose(b, t->position(), t->rotation());
+        SetPose(b, t->position(), t->rotation(), true);
       }
-      if (stepping) b.velocityBefore = ToGlm(b.bt->getLinearVelocity());
+      UpdateRest(b);
+      b.velocityBefore = ToGlm(b.bt->getLinearVelocity());
     }
   }
 

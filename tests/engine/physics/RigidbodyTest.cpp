@@ -77,6 +77,35 @@ TEST_F(RigidbodyTest, AKinematicBodyMovedByMovePositionPushesDynamicOnes) {
   EXPECT_GT(b->velocity().x, 0.5f);
 }
 
+// A kinematic body that stood still long enough to rest must push (and be seen) the moment it moves
+// again, whether it is moved by MovePosition or by its transform.
+TEST_F(RigidbodyTest, AKinematicBodyThatStoodStillPushesAsSoonAsItMovesAgain) {
+  for (bool byTransform : {false, true}) {
+    GameObject* paddle = Box("paddle", {-3, 0, 0}, {1, 2, 2});
+    Rigidbody* p = Body(paddle, false);
+    p->SetIsKinematic(true);
+    GameObject* ball = Ball("ball", {0, 0, 0}, 0.5f);
+    Rigidbody* b = Body(ball, false);
+    Seconds(1);  // the paddle rests
+    for (int i = 0; i < 60; ++i) {
+      const Vec3 next = paddle->transform()->position() + Vec3(0.1f, 0, 0);
+      if (byTransform)
+        paddle->transform()->SetPosition(next);
+      else
+        p->MovePosition(next);
+      Frames(1);
+    }
+    EXPECT_GT(ball->transform()->position().x, paddle->transform()->position().x + 0.9f) << byTransform;
+    EXPECT_GT(b->velocity().x, 0.5f) << byTransform;
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Ray{paddle->transform()->position() + Vec3(0, 10, 0), {0, -1, 0}}, hit));
+    EXPECT_EQ(hit.rigidbody(), p) << byTransform;
+    Destroy(paddle);
+    Destroy(ball);
+    Frames(1);
+  }
+}
+
 TEST_F(RigidbodyTest, ExplosionPushesAwayFromThePointFadingWithDistance) {
   struct Case {
     Vec3 body;
