@@ -8,6 +8,7 @@ BehaviorTree::~BehaviorTree() = default;
 void BehaviorTree::Attach(Task* t) {
   if (!t) return;
   t->tree_ = this;
+  t->halting_ = &halting_;
   for (int i = 0, n = t->ChildCount(); i < n; ++i) Attach(t->Child(i));
 }
 

@@ -20,8 +20,6 @@ void Task::DisableTree() {
   if (tree_) tree_->SetEnabled(false);
 }
 
-bool Task::Halted() const { return tree_ && tree_->halting_; }
-
 TaskStatus Task::Tick() {
   if (!running_) {
     running_ = true;

@@ -55,7 +55,7 @@ class Task {
   // Ends this task and everything running below it, deepest first, with their end steps.
   void Interrupt();
   // True once the tree was stopped during the current tick: composites unwind at once.
-  bool Halted() const;
+  bool Halted() const { return halting_ && *halting_; }
   // Re-checks a conditional for an abort: only its update step runs.
   static TaskStatus Reevaluate(Task* conditional) { return conditional->OnUpdate(); }
   static bool HasResult(const Task* t) { return t->hasResult_; }
@@ -68,6 +68,7 @@ class Task {
   void* ContextPointer() const;
 
   BehaviorTree* tree_ = nullptr;
+  const bool* halting_ = nullptr;  // the tree's flag, read on every step of every tick
   TaskStatus status_ = TaskStatus::Failure;
   bool running_ = false;
   bool hasResult_ = false;  // finished since its parent last started (guards of conditional aborts)
