@@ -44,6 +44,7 @@ struct FramePool {
   static constexpr size_t kGranule = 64;
   static constexpr size_t kClasses = 64;  // up to 4 KiB
   std::vector<void*> free[kClasses];
+  size_t made[kClasses] = {};  // frames of each class in existence: what its free list must be able to hold
 };
 FramePool& Pool() {
   static FramePool* p = new FramePool();
@@ -60,6 +61,8 @@ void* Routine::promise_type::operator new(std::size_t size) {
     list.pop_back();
     return p;
   }
+  // A new frame: its free list is grown now (by doubling), so handing frames back never allocates.
+  if (++Pool().made[cls] > list.capacity()) list.reserve(Pool().made[cls] * 2);
   return std::malloc(cls * FramePool::kGranule);
 }
 
@@ -117,14 +120,20 @@ void RoutineScheduler::SetTweenQuery(TweenDoneQuery q) { S().tweenQuery = q; }
 
 RoutineRecord* RoutineScheduler::NewRecord() {
   SchedulerState& s = S();
-  uint32_t slot;
-  if (!s.freeSlots.empty()) {
-    slot = s.freeSlots.back();
-    s.freeSlots.pop_back();
-  } else {
-    slot = static_cast<uint32_t>(s.records.size());
-    s.records.push_back(new RoutineRecord());
+  if (s.freeSlots.empty()) {
+    // Records come in blocks, and the lists that hold them are grown with them, so more routines
+    // running at once than ever before allocates only once per block.
+    constexpr uint32_t kBlock = 64;
+    const uint32_t first = static_cast<uint32_t>(s.records.size());
+    RoutineRecord* block = new RoutineRecord[kBlock];  // never freed, like the records before
+    s.records.reserve(first + kBlock);
+    for (uint32_t k = 0; k < kBlock; ++k) s.records.push_back(block + k);
+    s.freeSlots.reserve(s.records.size());
+    s.active.reserve(s.records.size());
+    for (uint32_t k = kBlock; k-- > 0;) s.freeSlots.push_back(first + k);  // the lowest slot is taken first
   }
+  const uint32_t slot = s.freeSlots.back();
+  s.freeSlots.pop_back();
   RoutineRecord* r = s.records[slot];
   r->slot = slot;
   r->serial = s.nextSerial++;
