@@ -30,6 +30,8 @@ constexpr float kMovedByCodeSq = 1e-6f;
 constexpr float kDestinationHalfExtents[3] = {10.0f, 4.0f, 10.0f};
 constexpr float kRayHalfExtents[3] = {2.0f, 4.0f, 2.0f};
 constexpr int kRayPathMax = 128;
+// How far around itself an agent looks for others to steer clear of, in its radii.
+constexpr float kQueryRangeRadii = 12.0f;
 
 Vec3 ToVec(const float* p) { return {p[0], p[1], p[2]}; }
 
@@ -237,8 +239,13 @@ void NavigationSystem::RebuildCrowd() {
   for (const Handle<NavMeshAgent>& h : agents_)
     if (NavMeshAgent* a = h.Get()) crowdRadius_ = std::max(crowdRadius_, a->radius);
   crowdRadius_ = std::max(crowdRadius_, 0.1f);
+  // The crowd's neighbour grid has cells three times the radius it is given, and each agent searches a
+  // square twice its query range across. Handing it a third of the query range makes a cell as wide as
+  // that range, so a search covers 3 x 3 cells instead of 9 x 9. The same figure would widen the crowd's
+  // own search when placing agents, so Place keeps that reach at the real radius.
+  placeExtents_ = Vec3(crowdRadius_ * 2.0f, crowdRadius_ * 1.5f, crowdRadius_ * 2.0f);
   if (!crowd_) crowd_ = dtAllocCrowd();
-  if (!crowd_ || !crowd_->init(capacity_, crowdRadius_, mesh_)) {
+  if (!crowd_ || !crowd_->init(capacity_, crowdRadius_ * kQueryRangeRadii / 3.0f, mesh_)) {
     Log::Error("Navigation: out of memory for the crowd; agents stay off the mesh");
     dtFreeCrowd(crowd_);
     crowd_ = nullptr;
@@ -298,7 +305,7 @@ void FillParams(const NavMeshAgent& a, dtCrowdAgentParams& p, bool avoid = true)
   p.height = std::max(a.height, 0.01f);
   p.maxAcceleration = std::max(a.acceleration, 0.0f);
   p.maxSpeed = std::max(a.speed, 0.0f);
-  p.collisionQueryRange = p.radius * 12.0f;
+  p.collisionQueryRange = p.radius * kQueryRangeRadii;
   p.pathOptimizationRange = p.radius * 30.0f;
   p.separationWeight = 2.0f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
@@ -315,7 +322,19 @@ void NavigationSystem::Place(NavMeshAgent& agent, const Vec3& position) {
   FillParams(agent, params);
   agent.crowdIndex_ = crowd_->addAgent(&position.x, &params);
   if (agent.crowdIndex_ < 0) return;  // cannot happen: the crowd is sized for every agent
-  const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex_);
+  dtCrowdAgent* ag = crowd_->getEditableAgent(agent.crowdIndex_);
+  if (ag->state != DT_CROWDAGENT_STATE_INVALID) {
+    dtPolyRef ref = 0;
+    float nearest[3];
+    query_->findNearestPoly(&position.x, &placeExtents_.x, crowd_->getFilter(0), &ref, nearest);
+    if (!ref) {
+      // Found only through the crowd's wider placement search: too far from the mesh.
+      ag->corridor.reset(0, &position.x);
+      ag->boundary.reset();
+      dtVcopy(ag->npos, &position.x);
+      ag->state = DT_CROWDAGENT_STATE_INVALID;
+    }
+  }
   if (ag->state == DT_CROWDAGENT_STATE_INVALID && !agent.warnedOffMesh_) {
     agent.warnedOffMesh_ = true;
     Log::Warningf("NavMeshAgent on '{}' is not near the navigation mesh (at {}, {}, {})", agent.name(), position.x,

@@ -80,6 +80,7 @@ class NavigationSystem final : public EngineSystem {
   int capacity_ = 0;
   int polygons_ = 0;
   float crowdRadius_ = 0;
+  Vec3 placeExtents_{0, 0, 0};  // half extents of the search that places an agent on the mesh
   bool dirty_ = false;
   int bakedScene_ = -1;
   std::vector<Handle<NavMeshSource>> sources_;
