@@ -508,8 +508,10 @@ void NavigationSystem::WriteTransform(NavMeshAgent& agent, float delta) {
   if (!ag) return;
   Transform* t = agent.transform();
   if (agent.updatePosition) {
-    t->SetPosition(ToVec(ag->npos));
-    agent.written_ = ToVec(ag->npos);
+    const Vec3 p = ToVec(ag->npos);
+    // A standing agent leaves its transform alone: a write marks the whole hierarchy and its body moved.
+    if (t->position() != p) t->SetPosition(p);
+    agent.written_ = p;
     agent.wrote_ = true;
   }
   if (agent.updateRotation && agent.angularSpeed > 0) {
