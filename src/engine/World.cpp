@@ -96,11 +96,16 @@ void World::CollectNewlyActive(GameObject* g, std::vector<GameObject*>& out) {
   for (Transform* c : g->transform_->children_) CollectNewlyActive(c->gameObject(), out);
 }
 
+// Both walks use one scratch list as a stack: hooks may activate or deactivate other trees, whose walks
+// append past this one's part and cut the list back to where they began.
 void World::ActivateTree(GameObject* root) {
-  std::vector<GameObject*> tree;
+  std::vector<GameObject*>& tree = treeScratch_;
+  const size_t begin = tree.size();
   CollectNewlyActive(root, tree);
+  const size_t end = tree.size();
   // Pass 1: creation hooks of everything not yet created.
-  for (GameObject* g : tree) {
+  for (size_t k = begin; k < end; ++k) {
+    GameObject* g = tree[k];
     for (size_t i = 0; i < g->components_.size(); ++i) {
       if (!g->activeInHierarchy_ || g->IsDestroyed()) break;
       Component* c = g->components_[i].get();
@@ -110,7 +115,8 @@ void World::ActivateTree(GameObject* root) {
     }
   }
   // Pass 2: enable hooks of everything that is now live.
-  for (GameObject* g : tree) {
+  for (size_t k = begin; k < end; ++k) {
+    GameObject* g = tree[k];
     g->pendingEnable_ = false;
     for (size_t i = 0; i < g->components_.size(); ++i) {
       if (!g->activeInHierarchy_ || g->IsDestroyed()) break;
@@ -118,10 +124,12 @@ void World::ActivateTree(GameObject* root) {
       if (c->created_ && c->enabled_ && !c->live_ && !c->IsDestroyed()) BecomeLive(c);
     }
   }
+  tree.resize(begin);
 }
 
 void World::DeactivateTree(GameObject* root) {
-  std::vector<GameObject*> tree;
+  std::vector<GameObject*>& tree = treeScratch_;
+  const size_t begin = tree.size();
   auto collect = [&](auto& self, GameObject* g) -> void {
     if (!g->activeInHierarchy_) return;
     g->activeInHierarchy_ = false;
@@ -129,12 +137,15 @@ void World::DeactivateTree(GameObject* root) {
     for (Transform* c : g->transform_->children_) self(self, c->gameObject());
   };
   collect(collect, root);
-  for (GameObject* g : tree) {
+  const size_t end = tree.size();
+  for (size_t k = begin; k < end; ++k) {
+    GameObject* g = tree[k];
     for (size_t i = 0; i < g->components_.size(); ++i) {
       Component* c = g->components_[i].get();
       if (c->live_) StopBeingLive(c);
     }
   }
+  tree.resize(begin);
 }
 
 void World::OnActiveChanged(GameObject* g) {

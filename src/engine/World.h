@@ -140,6 +140,7 @@ class World {
   std::vector<GameObject*> destroyedObjects_;
   std::vector<Component*> destroyedComponents_;
   std::vector<GameObject*> constructed_;
+  std::vector<GameObject*> treeScratch_;  // activation walks, used as a stack
   int constructionDepth_ = 0;
   int activeSceneId_ = 1;
   int nextSceneId_ = 2;

@@ -283,7 +283,9 @@ TEST_F(LifecycleTest, ComponentsDestroyedMidPassLeaveEveryHookListConsistent) {
     objects.back()->AddComponent<LateOnly>();
   }
   // p1 destroys p2 and p4's objects during the update pass; they must not update or late-update.
+  bool done = false;  // once: the destroyed object is freed at the end of the frame
   objects[1]->GetComponent<Probe>()->onUpdate = [&](Probe&) {
+    if (std::exchange(done, true)) return;
     Destroy(objects[2]);
     Destroy(objects[4]->GetComponent<LateOnly>());
   };

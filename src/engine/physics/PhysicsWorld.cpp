@@ -472,6 +472,8 @@ struct PhysicsWorld::Impl {
     if (grid.builtFor == proxyVersion) return;
     grid.builtFor = proxyVersion;
     grid.heads.assign(OverlapGrid::kBuckets, OverlapGrid::kNone);
+    // Room to spare, so bodies added one by one do not cost an allocation each.
+    if (grid.next.capacity() < proxies.size()) grid.next.reserve(proxies.size() * 2);
     grid.next.assign(proxies.size(), OverlapGrid::kNone);
     grid.large.clear();
     grid.maxSmallRadius = 0;
@@ -486,7 +488,10 @@ struct PhysicsWorld::Impl {
       grid.next[i] = grid.heads[b];
       grid.heads[b] = i;
     }
-    if (grid.seen.size() < proxies.size()) grid.seen.resize(proxies.size(), 0);
+    if (grid.seen.size() < proxies.size()) {
+      if (grid.seen.capacity() < proxies.size()) grid.seen.reserve(proxies.size() * 2);
+      grid.seen.resize(proxies.size(), 0);
+    }
   }
 
   // Indices of the bodies a sphere may touch, ascending (the order a full scan would give).

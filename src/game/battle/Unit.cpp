@@ -45,6 +45,9 @@ void Unit::OnStart() {
   engine::AnimationPlayer* player = animation ? animation->Player() : nullptr;
   if (!player) return;
   for (const engine::ClipTransition& clip : animation->attackClips) player->Prepare(clip);
+  // Deaths and victories come mid-fight too: ready them now rather than on the frame they happen.
+  if (animation->deadClip.clip) player->Prepare(animation->deadClip);
+  if (animation->winClip.clip) player->Prepare(animation->winClip);
 }
 
 engine::Vec3 Unit::Position() const { return transform()->position() + engine::Vec3{0, 1, 0}; }
