@@ -60,6 +60,7 @@ class NavMeshAgent : public Behaviour {
   bool stopped_ = false;
   bool moving_ = false;     // heading for destination_
   bool wrote_ = false;      // written_ is valid
+  bool simulated_ = false;  // walked (not resting) in the last crowd update
   bool warnedOffMesh_ = false;
 };
 

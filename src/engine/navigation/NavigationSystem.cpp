@@ -30,6 +30,10 @@ constexpr float kMovedByCodeSq = 1e-6f;
 constexpr float kDestinationHalfExtents[3] = {10.0f, 4.0f, 10.0f};
 constexpr float kRayHalfExtents[3] = {2.0f, 4.0f, 2.0f};
 constexpr int kRayPathMax = 128;
+// The crowd simulates only walking agents; the others still count as its agents' neighbours. An agent
+// that stands braked with nothing overlapping it is put in this state, so the crowd leaves it out (its
+// neighbour search, steering, collisions and surface move) until it has to move again.
+constexpr unsigned char kResting = DT_CROWDAGENT_STATE_OFFMESH;
 // How far around itself an agent looks for others to steer clear of, in its radii.
 constexpr float kQueryRangeRadii = 12.0f;
 
@@ -342,6 +346,7 @@ void NavigationSystem::Place(NavMeshAgent& agent, const Vec3& position) {
   }
   agent.written_ = agent.transform()->position();
   agent.wrote_ = true;
+  agent.simulated_ = false;
   if (agent.moving_ && !agent.stopped_) {
     RequestTarget(agent);
   } else {
@@ -461,6 +466,9 @@ void NavigationSystem::Move(NavMeshAgent& agent, const Vec3& offset) {
   ag->corridor.movePosition(&target.x, query_, crowd_->getFilter(0));
   dtVcopy(ag->npos, ag->corridor.getPos());
   ag->boundary.reset();
+  // It may now overlap someone: walk an update before resting again.
+  if (ag->state == kResting) ag->state = DT_CROWDAGENT_STATE_WALKING;
+  agent.simulated_ = false;
   if (agent.updatePosition) {
     agent.transform()->SetPosition(ToVec(ag->npos));
     agent.written_ = ToVec(ag->npos);
@@ -499,8 +507,15 @@ void NavigationSystem::SyncParams(NavMeshAgent& agent) {
   FillParams(agent, p, !nearGoal);
   const dtCrowdAgentParams& q = ag->params;
   if (p.radius != q.radius || p.height != q.height || p.maxAcceleration != q.maxAcceleration ||
-      p.maxSpeed != q.maxSpeed || p.updateFlags != q.updateFlags)
+      p.maxSpeed != q.maxSpeed || p.updateFlags != q.updateFlags) {
+    if (p.radius != q.radius) {
+      // A wider agent may overlap others now: walk an update before resting again.
+      dtCrowdAgent* editable = crowd_->getEditableAgent(agent.crowdIndex_);
+      if (editable->state == kResting) editable->state = DT_CROWDAGENT_STATE_WALKING;
+      agent.simulated_ = false;
+    }
     crowd_->updateAgentParameters(agent.crowdIndex_, &p);
+  }
 }
 
 void NavigationSystem::WriteTransform(NavMeshAgent& agent, float delta) {
@@ -528,6 +543,39 @@ void NavigationSystem::WriteTransform(NavMeshAgent& agent, float delta) {
   }
 }
 
+bool NavigationSystem::Overlaps(const dtCrowdAgent& ag) const {
+  for (int j = 0; j < ag.nneis; ++j) {
+    const dtCrowdAgent* nei = crowd_->getAgent(ag.neis[j].idx);
+    const float r = ag.params.radius + nei->params.radius;
+    if (dtVdist2DSqr(ag.npos, nei->npos) < r * r) return true;
+  }
+  return false;
+}
+
+void NavigationSystem::UpdateResting(NavMeshAgent& agent) {
+  dtCrowdAgent* ag = EditableAgent(agent);
+  if (!ag || ag->state == DT_CROWDAGENT_STATE_INVALID) return;
+  const bool braked = (!agent.moving_ || agent.stopped_) && ag->targetState == DT_CROWDAGENT_TARGET_VELOCITY &&
+                      dtVlenSqr(ag->targetPos) == 0 && dtVlenSqr(ag->vel) == 0;
+  if (!braked) {
+    ag->state = DT_CROWDAGENT_STATE_WALKING;
+  } else if (ag->state == DT_CROWDAGENT_STATE_WALKING && agent.simulated_ && !Overlaps(*ag)) {
+    // Its neighbours are those of the last update, which it walked in: fresh enough to rest on.
+    ag->state = kResting;
+  }
+  agent.simulated_ = ag->state == DT_CROWDAGENT_STATE_WALKING;
+}
+
+void NavigationSystem::WakeOverlapped(const dtCrowdAgent& ag) {
+  // A walker pressing into a resting agent wakes it, so that the two push apart as before.
+  for (int j = 0; j < ag.nneis; ++j) {
+    dtCrowdAgent* nei = crowd_->getEditableAgent(ag.neis[j].idx);
+    if (nei->state != kResting) continue;
+    const float r = ag.params.radius + nei->params.radius;
+    if (dtVdist2DSqr(ag.npos, nei->npos) < r * r) nei->state = DT_CROWDAGENT_STATE_WALKING;
+  }
+}
+
 void NavigationSystem::OnAfterUpdate() {
   EnsureMesh();
   if (!crowd_ || agents_.empty()) return;
@@ -536,6 +584,7 @@ void NavigationSystem::OnAfterUpdate() {
     if (!a || a->crowdIndex_ < 0) continue;
     SyncParams(*a);
     FollowMovedTransform(*a);
+    UpdateResting(*a);
   }
   const float delta = Time::deltaTime();
   if (delta <= 0) return;
@@ -544,6 +593,7 @@ void NavigationSystem::OnAfterUpdate() {
     NavMeshAgent* a = h.Get();
     if (!a || a->crowdIndex_ < 0) continue;
     const dtCrowdAgent* ag = crowd_->getAgent(a->crowdIndex_);
+    if (a->simulated_) WakeOverlapped(*ag);
     if (a->moving_ && !a->stopped_) {
       if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
         a->moving_ = false;

@@ -72,6 +72,12 @@ class NavigationSystem final : public EngineSystem {
   // Re-places an agent whose transform code moved since the crowd last wrote it.
   void FollowMovedTransform(NavMeshAgent& agent);
   void WriteTransform(NavMeshAgent& agent, float delta);
+  // Whether another agent of the last neighbour search overlaps `ag` now.
+  bool Overlaps(const dtCrowdAgent& ag) const;
+  // Lets a braked, standing agent rest (left out of the crowd's simulation) and wakes one that must move.
+  void UpdateResting(NavMeshAgent& agent);
+  // Wakes the resting neighbours that `ag`, which walked, now overlaps.
+  void WakeOverlapped(const dtCrowdAgent& ag);
   void DropMesh();
 
   dtNavMesh* mesh_ = nullptr;

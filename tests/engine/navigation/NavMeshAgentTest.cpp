@@ -292,6 +292,37 @@ TEST_F(NavMeshAgentTest, CrowdGrowsPastItsFirstSizeAndAgentsKeepApart) {
   EXPECT_GT(Flat(Pos(first), Pos(second)), first->radius * 1.5f);
 }
 
+TEST_F(NavMeshAgentTest, StandingAgentGivesWayToOneWalkingIntoIt) {
+  Ground(30, 30);
+  NavMeshAgent* standing = Agent({0, 0, 0}, "standing");
+  NavMeshAgent* walker = Agent({-6, 0, 0}, "walker");
+  walker->obstacleAvoidance = false;  // walks straight into it
+  Frames(120);                        // long enough for the standing one to have settled
+  const Vec3 before = Pos(standing);
+  ASSERT_TRUE(walker->SetDestination({6, 0, 0}));
+  float closest = 100;
+  for (int i = 0; i < 10 * 60 && walker->hasPath(); ++i) {
+    Frames(1);
+    closest = std::min(closest, Flat(Pos(standing), Pos(walker)));
+  }
+  EXPECT_GT(Flat(Pos(standing), before), 0.2f) << "pushed aside";
+  EXPECT_GT(closest, standing->radius * 1.2f) << "never walked through";
+}
+
+TEST_F(NavMeshAgentTest, StandingAgentsShovedIntoEachOtherSpreadApart) {
+  Ground(30, 30);
+  NavMeshAgent* a = Agent({0, 0, 0}, "a");
+  NavMeshAgent* b = Agent({1.6f, 0, 0}, "b");
+  Frames(120);
+  a->Move({1.0f, 0, 0});  // a knock-back into the other one
+  ASSERT_LT(Flat(Pos(a), Pos(b)), 0.7f);
+  Frames(60);
+  EXPECT_GT(Flat(Pos(a), Pos(b)), (a->radius + b->radius) * 0.9f);
+  const Vec3 pa = Pos(a), pb = Pos(b);
+  Frames(60);
+  EXPECT_LT(glm::length(Pos(a) - pa) + glm::length(Pos(b) - pb), 0.02f) << "and then stand still";
+}
+
 TEST_F(NavMeshAgentTest, DestroyedAgentLeavesTheCrowd) {
   Ground(20, 20);
   NavMeshAgent* a = Agent({0, 0, 0});
