@@ -28,6 +28,8 @@ constexpr float kArriveDistance = 0.05f;
 constexpr float kMovedByCodeSq = 1e-6f;
 // How far around a destination the mesh is searched for the point to head for.
 constexpr float kDestinationHalfExtents[3] = {10.0f, 4.0f, 10.0f};
+// Searched first: a point on or by the mesh is found among a few polygons instead of a quarter field's.
+constexpr float kNearDestinationHalfExtents[3] = {1.0f, 4.0f, 1.0f};
 constexpr float kRayHalfExtents[3] = {2.0f, 4.0f, 2.0f};
 constexpr int kRayPathMax = 128;
 // The crowd simulates only walking agents; the others still count as its agents' neighbours. An agent
@@ -43,6 +45,17 @@ bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && 
 
 // Registering while the program starts keeps a first agent made mid-frame from reordering the systems.
 const bool registeredAtStart = (Engine::RegisterSystem(&NavigationSystem::Get()), true);
+
+// The mesh point nearest `target` within the destination search box; ref 0 when there is none.
+void NearestDestination(const dtNavMeshQuery& query, const dtQueryFilter& filter, const Vec3& target, dtPolyRef& ref,
+                        float* nearest) {
+  ref = 0;
+  // Anything outside the small box is more than 1 away, so a point found within 1 is the nearest of all.
+  query.findNearestPoly(&target.x, kNearDestinationHalfExtents, &filter, &ref, nearest);
+  if (ref && dtVdistSqr(nearest, &target.x) <= 1.0f) return;
+  ref = 0;
+  query.findNearestPoly(&target.x, kDestinationHalfExtents, &filter, &ref, nearest);
+}
 
 void AddBox(nav::BakeGeometry& g, const Mat4& m, const Vec3& center, const Vec3& half, bool ground) {
   Vec3 c[8];
@@ -358,7 +371,7 @@ void NavigationSystem::RequestTarget(NavMeshAgent& agent) {
   if (!crowd_ || agent.crowdIndex_ < 0) return;
   dtPolyRef ref = 0;
   float nearest[3];
-  query_->findNearestPoly(&agent.destination_.x, kDestinationHalfExtents, crowd_->getFilter(0), &ref, nearest);
+  NearestDestination(*query_, *crowd_->getFilter(0), agent.destination_, ref, nearest);
   if (ref) crowd_->requestMoveTarget(agent.crowdIndex_, ref, nearest);
 }
 
@@ -396,7 +409,7 @@ bool NavigationSystem::SetDestination(NavMeshAgent& agent, const Vec3& target) {
   }
   dtPolyRef ref = 0;
   float nearest[3];
-  query_->findNearestPoly(&target.x, kDestinationHalfExtents, crowd_->getFilter(0), &ref, nearest);
+  NearestDestination(*query_, *crowd_->getFilter(0), target, ref, nearest);
   if (!ref) return false;
   agent.destination_ = ToVec(nearest);
   agent.moving_ = true;
