@@ -17,6 +17,7 @@
 #include "game/battle/NavmeshMovement.h"
 #include "game/flow/SoundManager.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace game {
@@ -123,6 +124,7 @@ engine::TaskStatus AiAttackRate::OnUpdate() {
 }
 
 void AiSeek::OnStart() {
+  hasRequest = false;
   if (AI* owner = mOwner.Get())
     if (NavmeshMovement* m = owner->Movement.Get()) m->StartMove();
 }
@@ -133,17 +135,31 @@ engine::TaskStatus AiSeek::OnUpdate() {
   AI* target = owner->Target.Get();
   if (!target || target->IsDead()) return engine::TaskStatus::Failure;
   float distance = glm::distance(owner->Position(), target->Position());
-  engine::Vec3 destination = target->Position();
-  if (distance > forwardMoveDistance) {
+  const bool far = distance > forwardMoveDistance;
+  engine::Vec3 wanted = target->Position();
+  if (far) {
     // Far away: march straight ahead, turning towards the target as it goes (without the turn two
     // units that missed each other would march on for the rest of the battle). A unit whose way ahead
     // leaves the field heads for its target instead.
     owner->LookAt(target->Position());
-    engine::Vec3 ahead = owner->transform()->position() + owner->transform()->forward() * 10.0f;
-    engine::NavMeshHit hit;
-    if (engine::NavMesh::SamplePosition(ahead, 0.5f, hit)) destination = ahead;
+    wanted = owner->transform()->position() + owner->transform()->forward() * 10.0f;
   }
-  if (NavmeshMovement* m = owner->Movement.Get()) m->MoveTo(destination);
+  NavmeshMovement* m = owner->Movement.Get();
+  engine::NavMeshAgent* agent = m ? m->Agent() : nullptr;
+  // Re-planning every frame costs a path search and resets the crowd's steering; a point that moved
+  // little since the last one changes nothing worth it.
+  const float tolerance = std::max(replanMinDistance, distance * replanShare);
+  const bool fresh = hasRequest && requestedFor.Get() == target && agent && agent->hasPath() &&
+                     glm::distance(wanted, requested) < tolerance;
+  if (m && !fresh) {
+    engine::Vec3 destination = target->Position();
+    engine::NavMeshHit hit;
+    if (far && engine::NavMesh::SamplePosition(wanted, 0.5f, hit)) destination = wanted;
+    m->MoveTo(destination);
+    requested = wanted;
+    requestedFor = target;
+    hasRequest = true;
+  }
   return distance < owner->AttackRadius ? engine::TaskStatus::Success : engine::TaskStatus::Running;
 }
 

@@ -85,9 +85,18 @@ class AiAttackRate : public AiAction {
 class AiSeek : public AiAction {
  public:
   static constexpr float forwardMoveDistance = 9;
+  // A new destination is set only once the point to head for has moved this share of the distance to
+  // the target (at least replanMinDistance) from the last one, or the agent has no path.
+  static constexpr float replanShare = 0.1f;
+  static constexpr float replanMinDistance = 0.1f;
   void OnStart() override;
   engine::TaskStatus OnUpdate() override;
   void OnEnd() override;
+
+ private:
+  engine::Vec3 requested{0, 0, 0};  // the point last headed for
+  engine::Handle<AI> requestedFor;   // and the target it was for
+  bool hasRequest = false;
 };
 
 class AiMeleAttack : public AiAction {
