@@ -24,7 +24,7 @@ namespace {
 using engine::Engine;
 
 // A battle of n against n on a field wide enough for them, already in its fight.
-void SetUpBattle(int n, int hp) {
+void SetUpBattle(int n, int hp, int warmUpFrames = 600) {
   engine::EngineOptions o;
   o.headless = true;
   o.seeded = true;
@@ -55,12 +55,12 @@ void SetUpBattle(int n, int hp) {
     }
   }
   game::Gameplay::Instance()->ChangeState(game::GameplayStateKey::Playing);
-  Engine::RunFrames(600);  // 10 s: the lines have met and fight
+  Engine::RunFrames(warmUpFrames);  // 10 s by default: the front lines have met and fight
 }
 
-void BM_BattleFrame(benchmark::State& state) {
+void RunBattleFrames(benchmark::State& state, int warmUpFrames) {
   const int n = static_cast<int>(state.range(0));
-  SetUpBattle(n, 1000000);
+  SetUpBattle(n, 1000000, warmUpFrames);
   uint64_t allocs = 0;
   for (auto _ : state) {
     uint64_t before = bench::AllocationCount();
@@ -74,7 +74,13 @@ void BM_BattleFrame(benchmark::State& state) {
   state.SetComplexityN(2 * n);
   Engine::Shutdown();
 }
+void BM_BattleFrame(benchmark::State& state) { RunBattleFrames(state, 600); }
 BENCHMARK(BM_BattleFrame)->Arg(6)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oNLogN);
+
+// A thousand a side take longer to close up: after 10 s the back ranks are still coming into range and
+// the projectile and effect pools still fill. After 40 s the whole field fights.
+void BM_BattleFrameSettled(benchmark::State& state) { RunBattleFrames(state, 2400); }
+BENCHMARK(BM_BattleFrameSettled)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // A whole 6-against-6 battle to its end: simulated seconds per wall second.
 void BM_WholeBattle(benchmark::State& state) {
