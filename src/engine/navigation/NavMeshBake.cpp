@@ -97,8 +97,9 @@ bool BakeTile(const BakeGeometry& geometry, const NavMeshSettings& settings, Bak
     return false;
   }
   solid.reset();
-  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
-      !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
+  // Monotone regions need no distance field and no watershed: about half the bake on an open field.
+  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) ||
+      !rcBuildRegionsMonotone(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
     error = "building regions failed";
     return false;
   }
