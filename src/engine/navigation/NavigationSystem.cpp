@@ -36,6 +36,9 @@ constexpr int kRayPathMax = 128;
 // that stands braked with nothing overlapping it is put in this state, so the crowd leaves it out (its
 // neighbour search, steering, collisions and surface move) until it has to move again.
 constexpr unsigned char kResting = DT_CROWDAGENT_STATE_OFFMESH;
+// Velocity sampling runs only while a neighbour could pass closer than this many times the two radii
+// within the sampling's time horizon (or a wall is near): otherwise it would pick the wanted velocity.
+constexpr float kAvoidMargin = 1.5f;
 // How far around itself an agent looks for others to steer clear of, in its radii.
 constexpr float kQueryRangeRadii = 12.0f;
 
@@ -511,13 +514,34 @@ void NavigationSystem::FollowMovedTransform(NavMeshAgent& agent) {
   if (glm::dot(d, d) > kMovedByCodeSq) Warp(agent, p);
 }
 
+bool NavigationSystem::NeedsAvoidance(const dtCrowdAgent& ag) const {
+  if (ag.boundary.getSegmentCount() > 0) return true;
+  const float horizon = crowd_->getObstacleAvoidanceParams(0)->horizTime;
+  for (int j = 0; j < ag.nneis; ++j) {
+    const dtCrowdAgent* nei = crowd_->getAgent(ag.neis[j].idx);
+    const float reach = (ag.params.radius + nei->params.radius) * kAvoidMargin;
+    const float dx = nei->npos[0] - ag.npos[0], dz = nei->npos[2] - ag.npos[2];
+    // Both as they move and as they mean to move.
+    for (int k = 0; k < 2; ++k) {
+      const float* va = k == 0 ? ag.vel : ag.dvel;
+      const float* vb = k == 0 ? nei->vel : nei->dvel;
+      const float vx = vb[0] - va[0], vz = vb[2] - va[2];
+      const float vv = vx * vx + vz * vz;
+      const float t = vv > 1e-6f ? std::clamp(-(dx * vx + dz * vz) / vv, 0.0f, horizon) : 0.0f;
+      const float cx = dx + vx * t, cz = dz + vz * t;
+      if (cx * cx + cz * cz < reach * reach) return true;
+    }
+  }
+  return false;
+}
+
 void NavigationSystem::SyncParams(NavMeshAgent& agent) {
   const dtCrowdAgent* ag = CrowdAgent(agent);
   // Avoidance keeps the agent's whole body off the mesh's edges, but the mesh is already shrunk by the
   // radius: near its goal an agent goes straight, or a destination by an edge would never be reached.
   const bool nearGoal = agent.moving_ && RemainingDistance(agent) < agent.radius * 2;
   dtCrowdAgentParams p;
-  FillParams(agent, p, !nearGoal);
+  FillParams(agent, p, !nearGoal && NeedsAvoidance(*ag));
   const dtCrowdAgentParams& q = ag->params;
   if (p.radius != q.radius || p.height != q.height || p.maxAcceleration != q.maxAcceleration ||
       p.maxSpeed != q.maxSpeed || p.updateFlags != q.updateFlags) {

@@ -72,6 +72,8 @@ class NavigationSystem final : public EngineSystem {
   // Re-places an agent whose transform code moved since the crowd last wrote it.
   void FollowMovedTransform(NavMeshAgent& agent);
   void WriteTransform(NavMeshAgent& agent, float delta);
+  // Whether a neighbour of the last search may come close within the avoidance horizon, or a wall is near.
+  bool NeedsAvoidance(const dtCrowdAgent& ag) const;
   // Whether another agent of the last neighbour search overlaps `ag` now.
   bool Overlaps(const dtCrowdAgent& ag) const;
   // Lets a braked, standing agent rest (left out of the crowd's simulation) and wakes one that must move.

@@ -323,6 +323,26 @@ TEST_F(NavMeshAgentTest, StandingAgentsShovedIntoEachOtherSpreadApart) {
   EXPECT_LT(glm::length(Pos(a) - pa) + glm::length(Pos(b) - pb), 0.02f) << "and then stand still";
 }
 
+TEST_F(NavMeshAgentTest, AgentsWalkingHeadOnSteerPastEachOther) {
+  Ground(30, 30);
+  NavMeshAgent* a = Agent({-8, 0, 0}, "a");
+  NavMeshAgent* b = Agent({8, 0, 0}, "b");
+  Frames(1);
+  ASSERT_TRUE(a->SetDestination({8, 0, 0}));
+  ASSERT_TRUE(b->SetDestination({-8, 0, 0}));
+  float closest = 100;
+  float widest = 0;  // how far aside a walker went
+  for (int i = 0; i < 15 * 60 && (a->hasPath() || b->hasPath()); ++i) {
+    Frames(1);
+    closest = std::min(closest, Flat(Pos(a), Pos(b)));
+    widest = std::max({widest, std::abs(Pos(a).z), std::abs(Pos(b).z)});
+  }
+  EXPECT_GT(closest, (a->radius + b->radius) * 0.95f) << "they never bump";
+  EXPECT_GT(widest, 0.4f) << "steered aside";
+  EXPECT_LT(Flat(Pos(a), {8, 0, 0}), 0.3f);
+  EXPECT_LT(Flat(Pos(b), {-8, 0, 0}), 0.3f);
+}
+
 TEST_F(NavMeshAgentTest, DestroyedAgentLeavesTheCrowd) {
   Ground(20, 20);
   NavMeshAgent* a = Agent({0, 0, 0});
