@@ -21,7 +21,8 @@
 
 namespace engine {
 namespace {
-constexpr int kInitialCapacity = 128;
+// The crowd walks every slot in a few places each update, so it starts small and doubles.
+constexpr int kInitialCapacity = 32;
 constexpr int kQueryNodes = 2048;
 constexpr float kArriveDistance = 0.05f;
 // Code moved the transform when it is this far (squared) from where the crowd last put it.
@@ -541,7 +542,9 @@ void NavigationSystem::SyncParams(NavMeshAgent& agent) {
   // radius: near its goal an agent goes straight, or a destination by an edge would never be reached.
   const bool nearGoal = agent.moving_ && RemainingDistance(agent) < agent.radius * 2;
   dtCrowdAgentParams p;
-  FillParams(agent, p, !nearGoal && NeedsAvoidance(*ag));
+  // Only a walker heading somewhere needs the check; the others keep sampling as they were.
+  const bool heading = agent.moving_ && !agent.stopped_ && ag->state == DT_CROWDAGENT_STATE_WALKING;
+  FillParams(agent, p, !nearGoal && (!heading || !agent.obstacleAvoidance || NeedsAvoidance(*ag)));
   const dtCrowdAgentParams& q = ag->params;
   if (p.radius != q.radius || p.height != q.height || p.maxAcceleration != q.maxAcceleration ||
       p.maxSpeed != q.maxSpeed || p.updateFlags != q.updateFlags) {
