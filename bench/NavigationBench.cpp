@@ -1,5 +1,6 @@
-// Crowd updates: N agents walking back and forth across an open field with a few obstacles, one frame
-// per iteration, with allocations counted per steady-state frame.
+// Crowd updates: N agents walking back and forth across an open field with a few obstacles, or standing
+// with a tenth of them walking through, one frame per iteration, with allocations counted per
+// steady-state frame.
 #include "AllocCounter.h"
 
 #include "engine/Engine.h"
@@ -72,6 +73,50 @@ void BM_CrowdUpdate(benchmark::State& state) {
   Engine::Shutdown();
 }
 BENCHMARK(BM_CrowdUpdate)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// A standing crowd (units that reached their places, as in a fight) with a tenth of it walking back and
+// forth through the others: the standing ones rest outside the crowd's simulation until bumped.
+void BM_CrowdStanding(benchmark::State& state) {
+  Log::SetConsoleLevel(LogLevel::Error);
+  EngineOptions o;
+  o.seeded = true;
+  Engine::Init(o);
+  const int n = static_cast<int>(state.range(0));
+  const float field = n > 200 ? 120.0f : 50.0f;
+  NavMeshSource::AddGround(GameObject::Create("ground"), NavMeshSource::Shape::Plane, {field, 0, field});
+  const int perRow = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
+  const float spacing = (field * 0.8f) / static_cast<float>(perRow);
+  std::vector<Walker> walkers;
+  walkers.reserve(static_cast<size_t>(n / 10 + 1));
+  for (int i = 0; i < n; ++i) {
+    const float x = -field * 0.4f + static_cast<float>(i % perRow) * spacing;
+    const float z = -field * 0.4f + static_cast<float>(i / perRow) * spacing;
+    GameObject* g = GameObject::Create("unit");
+    g->transform()->SetPosition({x, 0, z});
+    auto* agent = g->AddComponent<NavMeshAgent>();
+    // Every tenth one walks across the rows, half a spacing off them.
+    if (i % 10 == 0) walkers.push_back({agent, {x, 0, z + spacing * 0.5f}, {-x, 0, z + spacing * 0.5f}, true});
+  }
+  Engine::RunFrames(1);
+  for (Walker& w : walkers) w.agent->SetDestination(w.b);
+  Engine::RunFrames(60);
+
+  uint64_t allocs = bench::AllocationCount();
+  for (auto _ : state) {
+    Engine::Step();
+    for (Walker& w : walkers) {
+      if (w.agent->hasPath()) continue;
+      w.towardsB = !w.towardsB;
+      w.agent->SetDestination(w.towardsB ? w.b : w.a);
+    }
+  }
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(bench::AllocationCount() - allocs) / static_cast<double>(state.iterations());
+  state.counters["ns_per_agent"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  Engine::Shutdown();
+}
+BENCHMARK(BM_CrowdStanding)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // Baking the field of the 1,000-agent case.
 void BM_BakeField(benchmark::State& state) {
