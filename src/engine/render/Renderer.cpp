@@ -532,7 +532,10 @@ void Renderer::BuildBillboards(const Camera& camera, uint32_t mask) {
     if (!inMask(tm)) continue;
     Vec3 r = tm->billboard ? right : tm->transform()->right();
     Vec3 u = tm->billboard ? up : tm->transform()->up();
-    worldText(tm->text, tm->transform()->position(), tm->fontSize, tm->color, r, u);
+    // The object's scale sizes the text too, so a label can be tweened away.
+    const float size = tm->fontSize * std::fabs(tm->transform()->lossyScale().y);
+    if (size <= 1e-4f) continue;
+    worldText(tm->text, tm->transform()->position(), size, tm->color, r, u);
   }
   // Damage and heal numbers: half a unit tall at scale 1.
   for (const DamageNumbers* dn : f.numbers) {

@@ -44,7 +44,11 @@ void UIBattleHeroItem::Init(const HeroType& type) {
   }
   if (engine::Text* t = powerText.Get()) t->SetText(std::to_string(type.Power()));
   if (engine::GameObject* g = newIcon.Get()) g->SetActive(IsNew());
-  if (engine::Image* bg = bgImage.Get()) bg->sprite = DataManager::Instance()->GetHeroRankData(type.RankType).RankButton;
+  if (engine::Image* bg = bgImage.Get()) {
+    const HeroRankData& rank = DataManager::Instance()->GetHeroRankData(type.RankType);
+    bg->sprite = rank.RankButton;
+    bg->color = rank.Color;  // as the home screen's hero cards: the rank reads at a glance
+  }
   placed = false;
 }
 

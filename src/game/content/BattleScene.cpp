@@ -39,6 +39,7 @@
 #include "game/battle/UnitManager.h"
 #include "game/battle_ui/DebugDisplays.h"
 #include "game/battle_ui/GameplayUI.h"
+#include "game/merge/CardGrid.h"
 #include "game/battle_ui/UIBattleHeroItem.h"
 #include "game/battle_ui/UiVsPower.h"
 #include "game/battle_ui/VsHealthBarUI.h"
@@ -154,15 +155,26 @@ void BuildHeroCardPrefab(GameObject& root) {
   root.SetLayer(kUiLayer);
   root.rectTransform()->Place({0.5f, 0.5f}, {0, 0}, {220, 280});
   auto* bg = root.AddComponent<engine::Image>();
-  bg->color = Color::FromHex(0x2c3e50);
-  bg->cornerRadius = 24;
+  bg->color = Color::White();  // tinted with the hero's rank colour by the card
+  bg->cornerRadius = 28;
   root.AddComponent<engine::Button>();
   root.AddComponent<engine::CanvasGroup>();
-  GameObject* holder = GameObject::CreateUI("holder", root.transform());
-  holder->rectTransform()->Place({0.5f, 0.6f}, {0, 0}, {160, 160});
+  GameObject* inner = UiBox("inner", root.transform(), {0.5f, 0.5f}, {0, 18}, {192, 200}, {1, 1, 1, 0.35f}, 24);
+  inner->GetComponent<engine::Image>()->raycastTarget = false;
+  // The model stands on a stage turned to face the player, in front of the card; the card tweens its
+  // holder between 0 and 0.7 and sets the model to 0.2, which this stage makes about 200 px tall.
+  GameObject* stage = GameObject::Create("stage", root.transform());
+  stage->SetLayer(kUiLayer);
+  stage->transform()->SetLocalPosition({0, -55, -160});
+  stage->transform()->SetLocalEulerAngles({-8, 200, 0});
+  stage->transform()->SetLocalScale(Vec3(800));
+  GameObject* holder = GameObject::Create("holder", stage->transform());
+  holder->SetLayer(kUiLayer);
   holder->transform()->SetLocalScale({0.7f, 0.7f, 0.7f});
-  engine::Text* power = UiText("powerText", root.transform(), "0", 40);
-  power->rectTransform()->Place({0.5f, 0}, {0, 30}, {200, 50});
+  GameObject* plate = UiBox("powerPlate", root.transform(), {0.5f, 0}, {0, 34}, {196, 54}, {0.14f, 0.2f, 0.29f, 0.88f}, 27);
+  plate->GetComponent<engine::Image>()->raycastTarget = false;
+  engine::Text* power = UiText("powerText", plate->transform(), "0", 38);
+  power->rectTransform()->Stretch();
   GameObject* numberText = GameObject::CreateUI("numberText", root.transform());
   auto* number = numberText->AddComponent<engine::Text>();
   GameObject* newIcon = UiBox("newIcon", root.transform(), {1, 1}, {-30, -30}, {50, 50}, Color::FromHex(0xff5252), 25);
@@ -242,7 +254,7 @@ void BuildSlots(game::SlotManager* manager, game::PlacePattern* pattern) {
     slot->lockGroup = lockGroup;
     slot->unlockGroup = unlockGroup;
     slot->levelLockText = Label3D("levelLockText", lockGroup->transform(), {0, 0.6f, 0}, "", 0.4f);
-    GameObject* ads = Obj("adsIcon", g->transform(), {0, 1.2f, 0});
+    GameObject* ads = Obj("adsIcon", g->transform(), {0, 1.8f, 0});  // above the level label, not on it
     auto* adsText = ads->AddComponent<engine::TextMesh>();
     adsText->text = "AD";
     adsText->fontSize = 0.45f;
@@ -350,11 +362,17 @@ void BuildBattleScene(const BattleSceneOptions& options) {
   auto* selectCanvasGroup = selectGroup->AddComponent<engine::CanvasGroup>();
   GameObject* holder = GameObject::CreateUI("uiHeroHolder", selectGroup->transform());
   holder->rectTransform()->Stretch(20, 20, 20, 20);
+  // Cards in a row that closes up as they are placed, shrinking when there are more than fit.
+  auto* row = holder->AddComponent<game::CardGrid>();
+  row->cellSize = {220, 280};
+  row->spacing = {16, 16};
+  row->maxColumns = 4;
   GameObject* tpl = engine::Instantiate(*engine::Resources::LoadPrefab("BattleUI/UIBattleHeroItem"), holder->transform());
   tpl->SetName("UIBattleHeroItem");
   tpl->SetActive(false);
-  engine::Text* counter = UiText("characterSelectText", heroUIGroup->transform(), "0/0", 48);
-  counter->rectTransform()->Place({0.5f, 0}, {0, 430}, {400, 60});
+  // The pick counter sits on the card area's top edge and goes with it once every pick is made.
+  engine::Text* counter = UiText("characterSelectText", selectGroup->transform(), "0/0", 48);
+  counter->rectTransform()->Place({0.5f, 1}, {0, 40}, {400, 60});
   engine::Button* fight = UiButton("fightButton", heroUIGroup->transform(), {0.5f, 0}, {0, 160}, {520, 150},
                                    Color::FromHex(0xf7b733), "FIGHT");
   engine::Button* repick = UiButton("repickButton", heroUIGroup->transform(), {0, 0}, {180, 160}, {260, 120},
