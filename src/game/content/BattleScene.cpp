@@ -43,6 +43,7 @@
 #include "game/battle_ui/UIBattleHeroItem.h"
 #include "game/battle_ui/UiVsPower.h"
 #include "game/battle_ui/VsHealthBarUI.h"
+#include "game/content/BattlePopups.h"
 #include "game/content/BattleUnits.h"
 #include "game/content/EnemyPrefabs.h"
 #include "game/foundation/Layers.h"
@@ -424,14 +425,7 @@ void BuildBattleScene(const BattleSceneOptions& options) {
 
   GameObject* skillPopup = UiBox("SkillPopup", uiObject->transform(), {0.5f, 0.5f}, {0, 0}, {900, 600}, Color{0, 0, 0, 0.6f}, 40);
   skillPopup->SetActive(false);
-  GameObject* winPopup = UiBox("WinPopup", uiObject->transform(), {0.5f, 0.5f}, {0, 0}, {900, 900}, Color::FromHex(0x2b8a3e), 40);
-  UiText("title", winPopup->transform(), "VICTORY", 90);
-  auto* win = winPopup->AddComponent<game::WinPopup>();
-  winPopup->SetActive(false);
-  GameObject* losePopup = UiBox("LosePopup", uiObject->transform(), {0.5f, 0.5f}, {0, 0}, {900, 900}, Color::FromHex(0xc92a2a), 40);
-  UiText("title", losePopup->transform(), "DEFEAT", 90);
-  auto* lose = losePopup->AddComponent<game::LosePopup>();
-  losePopup->SetActive(false);
+  auto [win, lose] = BuildBattlePopups(uiObject->transform());
 
   auto* ui = uiObject->AddComponent<game::GameplayUI>();
   ui->uiHeroHolder = holder->transform();

@@ -1,0 +1,218 @@
+#include "game/content/BattlePopups.h"
+
+#include "engine/GameObject.h"
+#include "engine/RectTransform.h"
+#include "engine/Resources.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "game/battle/Cage.h"
+#include "game/foundation/GameUtil.h"
+#include "game/foundation/Layers.h"
+#include "game/rewards/LosePopup.h"
+#include "game/rewards/Popup.h"
+#include "game/rewards/UIRewardAnimal.h"
+#include "game/rewards/WinPopup.h"
+
+#include <string>
+
+namespace content {
+namespace {
+using engine::Color;
+using engine::GameObject;
+using engine::Transform;
+using engine::Vec2;
+using engine::Vec3;
+
+constexpr int kUiLayer = foundation::Layers::UI;
+const Color kInk = Color::FromHex(0x23324a);
+const Color kCream = Color::FromHex(0xfdf6e3);
+const Color kGold = Color::FromHex(0xffc93c);
+const Color kGreen = Color::FromHex(0x2ecc71);
+
+GameObject* UiBox(const char* name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size, Color color, float radius = 0,
+                  const char* sprite = "") {
+  GameObject* g = GameObject::CreateUI(name, parent);
+  g->SetLayer(kUiLayer);
+  g->rectTransform()->Place(anchor, pos, size);
+  auto* img = g->AddComponent<engine::Image>();
+  img->color = color;
+  img->cornerRadius = radius;
+  img->sprite = sprite;
+  return g;
+}
+
+// Decoration: never catches the pointer, so the buttons under or over it stay easy to hit.
+GameObject* Deco(const char* name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size, Color color, float radius = 0,
+                 const char* sprite = "") {
+  GameObject* g = UiBox(name, parent, anchor, pos, size, color, radius, sprite);
+  g->GetComponent<engine::Image>()->raycastTarget = false;
+  return g;
+}
+
+engine::Text* UiText(const char* name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size, const std::string& s, float fontSize,
+                     Color color = Color::White(), Color outline = {0, 0, 0, 0.55f}) {
+  GameObject* g = GameObject::CreateUI(name, parent);
+  g->SetLayer(kUiLayer);
+  g->rectTransform()->Place(anchor, pos, size);
+  auto* t = g->AddComponent<engine::Text>();
+  t->text = s;
+  t->fontSize = fontSize;
+  t->color = color;
+  t->bold = true;
+  t->outlineColor = outline;
+  return t;
+}
+
+// A big rounded button with a soft shine, an optional icon at its left and its label.
+engine::Button* UiButton(const char* name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size, Color color, const char* label,
+                         float fontSize, const char* icon = "") {
+  GameObject* g = UiBox(name, parent, anchor, pos, size, color, size.y * 0.32f);
+  Deco("shine", g->transform(), {0.5f, 1}, {0, -size.y * 0.2f}, {size.x - 40, size.y * 0.28f}, {1, 1, 1, 0.18f}, size.y * 0.14f);
+  float textShift = 0;
+  if (*icon) {
+    float s = size.y * 0.5f;
+    Deco("icon", g->transform(), {0, 0.5f}, {s * 0.5f + 40, 0}, {s, s}, Color::White(), 0, icon);
+    textShift = s * 0.5f;
+  }
+  UiText("label", g->transform(), {0.5f, 0.5f}, {textShift, 0}, {size.x - 2 * textShift, size.y}, label, fontSize, Color::White(),
+         {0, 0, 0, 0.35f});
+  return g->AddComponent<engine::Button>();
+}
+
+// A stage for a 3D model drawn on the canvas, turned to face the player; its scale is in pixels per
+// model unit.
+Transform* ModelStage(Transform* parent, Vec3 position, float pixelsPerUnit, Vec3 euler = {-12, 200, 0}) {
+  GameObject* stage = GameObject::Create("stage", parent);
+  stage->SetLayer(kUiLayer);
+  stage->transform()->SetLocalPosition(position);
+  stage->transform()->SetLocalEulerAngles(euler);
+  stage->transform()->SetLocalScale(Vec3(pixelsPerUnit));
+  GameObject* holder = GameObject::Create("holder", stage->transform());
+  holder->SetLayer(kUiLayer);
+  return holder->transform();
+}
+
+// The full-screen shade with the popup's panel on it; the panel is what pops in.
+Transform* PopupFrame(GameObject* root, Vec2 panelSize, Color ribbon, const char* title) {
+  root->SetLayer(kUiLayer);
+  root->rectTransform()->Stretch();
+  auto* shade = root->AddComponent<engine::Image>();
+  shade->color = {0.02f, 0.05f, 0.12f, 0.72f};
+  GameObject* panel = UiBox("panel", root->transform(), {0.5f, 0.5f}, {0, 0}, panelSize, kCream, 64);
+  Deco("border", panel->transform(), {0.5f, 0.5f}, {0, 0}, {panelSize.x - 28, panelSize.y - 28}, Color::FromHex(0xf3e6c4), 54);
+  Deco("inner", panel->transform(), {0.5f, 0.5f}, {0, 0}, {panelSize.x - 48, panelSize.y - 48}, kCream, 46);
+  GameObject* band = Deco("ribbon", panel->transform(), {0.5f, 1}, {0, 0}, {panelSize.x * 0.82f, 170}, ribbon, 56);
+  Color dark{ribbon.r * 0.72f, ribbon.g * 0.72f, ribbon.b * 0.72f, 1};
+  Deco("ribbonLip", band->transform(), {0.5f, 0}, {0, 12}, {panelSize.x * 0.82f, 24}, dark, 12);
+  UiText("title", band->transform(), {0.5f, 0.5f}, {0, 6}, {panelSize.x * 0.8f, 160}, title, 104, Color::White(), {0, 0, 0, 0.4f});
+  auto* anim = root->AddComponent<game::PopupAnimation>();
+  anim->content = panel->transform();
+  anim->ignoreTimeScale = true;
+  return panel->transform();
+}
+
+game::UIRewardAnimal* RewardTile(const char* name, Transform* parent, Vec2 pos) {
+  GameObject* tile = GameObject::CreateUI(name, parent);
+  tile->SetLayer(kUiLayer);
+  tile->rectTransform()->Place({0.5f, 0.5f}, pos, {350, 420});
+  Transform* t = tile->transform();
+  Deco("card", t, {0.5f, 0.5f}, {0, 0}, {350, 420}, Color::FromHex(0x8fd3f4), 44);
+  Deco("sea", t, {0.5f, 0.5f}, {0, 24}, {318, 340}, Color::FromHex(0xc9ecfb), 36);
+  Deco("glow", t, {0.5f, 0.5f}, {0, 40}, {240, 240}, {1, 1, 1, 0.55f}, 0, "circle");
+  auto* tileComp = tile->AddComponent<game::UIRewardAnimal>();
+  tileComp->holder = ModelStage(t, {0, -40, -200}, 165);
+  GameObject* plate = Deco("namePlate", t, {0.5f, 0}, {0, 44}, {310, 76}, Color::FromHex(0x1d3557), 38);
+  tileComp->nameText = UiText("nameText", plate->transform(), {0.5f, 0.5f}, {0, 0}, {300, 76}, "+1 Crab", 44);
+  GameObject* badge = Deco("newIcon", t, {0, 1}, {56, -26}, {120, 58}, Color::FromHex(0xff4d5e), 29);
+  UiText("label", badge->transform(), {0.5f, 0.5f}, {0, 0}, {120, 58}, "NEW", 34);
+  badge->SetActive(false);
+  tileComp->newIcon = badge;
+  return tileComp;
+}
+
+game::WinPopup* BuildWinPopup(Transform* parent) {
+  GameObject* root = GameObject::CreateUI("WinPopup", parent);
+  Transform* panel = PopupFrame(root, {940, 1320}, kGold, "VICTORY!");
+  auto* win = root->AddComponent<game::WinPopup>();
+
+  UiText("subtitle", panel, {0.5f, 1}, {0, -215}, {820, 70}, "Your rewards", 50, kInk, Color::Clear());
+  win->rewardAnimal1 = RewardTile("rewardAnimal1", panel, {-190, 180});
+  win->rewardAnimal2 = RewardTile("rewardAnimal2", panel, {190, 180});
+
+  GameObject* coins = Deco("coinPlate", panel, {0.5f, 0.5f}, {0, -110}, {520, 130}, Color::FromHex(0x1d3557), 65);
+  Deco("coinIcon", coins->transform(), {0, 0.5f}, {80, 0}, {100, 100}, kGold, 0, "coin");
+  win->coinText = UiText("coinText", coins->transform(), {0.5f, 0.5f}, {50, 0}, {360, 120}, "0", 84, kGold, {0, 0, 0, 0.5f});
+
+  // On level 1 the one collect button takes the video button's place.
+  win->rewardButton = UiButton("rewardButton", panel, {0.5f, 0}, {0, 330}, {680, 170}, kGreen, "CLAIM x2", 68, "video");
+  win->nothankButtonLevel1 = UiButton("nothankButtonLevel1", panel, {0.5f, 0}, {0, 330}, {680, 170}, kGreen, "COLLECT", 72);
+  win->nothankButton = UiButton("nothankButton", panel, {0.5f, 0}, {0, 140}, {460, 120}, Color::FromHex(0x5c7cfa), "COLLECT", 54);
+
+  // The balance the coins land in, in the screen's top corner.
+  GameObject* balance = Deco("balance", root->transform(), {0, 1}, {200, -90}, {320, 96}, {0, 0, 0, 0.45f}, 48);
+  Deco("coinIcon", balance->transform(), {0, 0.5f}, {52, 0}, {76, 76}, kGold, 0, "coin");
+  win->balanceText = UiText("balanceText", balance->transform(), {0.5f, 0.5f}, {36, 0}, {220, 90}, "0", 52, Color::White());
+
+  // The cage scene of a newly unlocked kind, shown over the shade while the panel waits.
+  GameObject* cageGroup = GameObject::CreateUI("cageGroup", root->transform());
+  cageGroup->SetLayer(kUiLayer);
+  cageGroup->rectTransform()->Stretch();
+  UiText("cageTitle", cageGroup->transform(), {0.5f, 0.5f}, {0, 520}, {1000, 140}, "NEW ANIMAL!", 110, kGold, {0, 0, 0, 0.6f});
+  Deco("cageGlow", cageGroup->transform(), {0.5f, 0.5f}, {0, 40}, {760, 760}, {1, 0.95f, 0.7f, 0.25f}, 0, "circle");
+  Transform* cageHolder = ModelStage(cageGroup->transform(), {0, -260, -300}, 1, {-10, 180, 0});
+  cageHolder->SetLocalScale(Vec3(320));
+  if (const engine::Prefab* prefab = engine::Resources::LoadPrefab("Cage")) {
+    GameObject* cage = engine::Instantiate(*prefab, cageHolder);
+    foundation::GameUtil::SetLayer(cage, kUiLayer);
+    win->cage = cage->GetComponent<game::Cage>();
+  }
+  win->cageHolder = cageHolder;
+  win->cageGroup = cageGroup;
+  root->SetActive(false);
+  return win;
+}
+
+game::LosePopup* BuildLosePopup(Transform* parent) {
+  GameObject* root = GameObject::CreateUI("LosePopup", parent);
+  Transform* panel = PopupFrame(root, {940, 1240}, Color::FromHex(0xff6b6b), "DEFEAT");
+  auto* lose = root->AddComponent<game::LosePopup>();
+
+  UiText("subtitle", panel, {0.5f, 1}, {0, -240}, {840, 70}, "The enemies were too strong", 48, kInk, Color::Clear());
+  UiText("hint", panel, {0.5f, 1}, {0, -310}, {840, 60}, "Merge stronger heroes and retry", 40, Color::FromHex(0x51657d),
+         Color::Clear());
+  // Behind the gift card, seen when there is no gift.
+  GameObject* tip = Deco("tip", panel, {0.5f, 0.5f}, {0, 110}, {300, 300}, Color::FromHex(0xffe3e3), 0, "circle");
+  Deco("icon", tip->transform(), {0.5f, 0.5f}, {0, 0}, {170, 170}, Color::FromHex(0xff6b6b), 0, "sword");
+
+  // The consolation animal: only its label says whether one was given.
+  GameObject* gift = GameObject::CreateUI("gift", panel);
+  gift->SetLayer(kUiLayer);
+  gift->rectTransform()->Place({0.5f, 0.5f}, {0, 80}, {420, 460});
+  Deco("card", gift->transform(), {0.5f, 0.5f}, {0, 0}, {400, 440}, Color::FromHex(0x8fd3f4), 44);
+  Deco("sea", gift->transform(), {0.5f, 0.5f}, {0, 26}, {366, 356}, Color::FromHex(0xc9ecfb), 36);
+  Deco("glow", gift->transform(), {0.5f, 0.5f}, {0, 50}, {260, 260}, {1, 1, 1, 0.55f}, 0, "circle");
+  lose->holder = ModelStage(gift->transform(), {0, -30, -200}, 185);
+  GameObject* plate = Deco("namePlate", gift->transform(), {0.5f, 0}, {0, 50}, {340, 80}, Color::FromHex(0x1d3557), 40);
+  lose->animalNameText = UiText("animalNameText", plate->transform(), {0.5f, 0.5f}, {0, 0}, {330, 80}, "+1 Crab", 46);
+  lose->consolationGroup = gift;
+  GameObject* giftTag = Deco("giftTag", gift->transform(), {0.5f, 1}, {0, 0}, {300, 64}, kGreen, 32);
+  UiText("label", giftTag->transform(), {0.5f, 0.5f}, {0, 0}, {300, 64}, "FREE GIFT", 38);
+
+  lose->replayButton = UiButton("replayButton", panel, {0.5f, 0}, {0, 320}, {680, 170}, Color::FromHex(0xf7a325), "REPLAY", 72, "play");
+  lose->homeButton = UiButton("homeButton", panel, {0.5f, 0}, {0, 130}, {460, 120}, Color::FromHex(0x5c7cfa), "HOME", 56, "back");
+  root->SetActive(false);
+  return lose;
+}
+
+}  // namespace
+
+BattlePopups BuildBattlePopups(Transform* parent) {
+  BattlePopups popups;
+  popups.win = BuildWinPopup(parent);
+  popups.lose = BuildLosePopup(parent);
+  return popups;
+}
+
+}  // namespace content

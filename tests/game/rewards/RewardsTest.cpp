@@ -1,0 +1,255 @@
+// The battle's end popups, driven through the real battle scene: what a victory or a defeat grants,
+// the ways out and what is saved.
+#include "game/battle/BattleFixture.h"
+
+#include "engine/SceneManager.h"
+#include "engine/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "game/ads/Ads.h"
+#include "game/analytics/Analytic.h"
+#include "game/battle/Unit.h"
+#include "game/rewards/LosePopup.h"
+#include "game/rewards/UIRewardAnimal.h"
+#include "game/rewards/WinPopup.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace battletest {
+namespace {
+
+using game::AnimalType;
+
+class RewardsTest : public BattleTest {
+ protected:
+  static game::WinPopup& Win() { return *UI().WinPopup.Get(); }
+  static game::LosePopup& Lose() { return *UI().LosePopup.Get(); }
+  static int AnimalSum() { return game::Profile::Instance()->GetAnimalSum(); }
+  static int Count(AnimalType t) { return game::Profile::Instance()->GetAnimalNumber(t); }
+  static const std::string& Scene() { return engine::SceneManager::Get().activeSceneName(); }
+
+  // Wins a battle on `level` and waits until the victory popup has granted its animals and offered
+  // its buttons.
+  static void WinBattle(int level) {
+    Data().Level = level;
+    AddHero(300, 60);
+    OpenBattle();
+    TapCard(0);
+    PressFight();
+    Frames(30);
+    for (auto& u : Units().enemyUnits)
+      if (game::Unit* e = u.Get()) e->TakeDamage(e->health);
+    ASSERT_EQ(Battle().CurrentState(), game::GameplayStateKey::Win);
+    for (int i = 0; i < 60 * 20 && !Win().ShowFinished(); ++i) Frames(1);
+    ASSERT_TRUE(Win().ShowFinished());
+    Frames(30);  // the last button's scale-in
+  }
+
+  // Loses a battle on level 7 and waits for the defeat popup.
+  static void LoseBattle() {
+    Data().Level = 7;
+    AddHero(120, 20);
+    OpenBattle();
+    for (auto& u : Units().enemyUnits) u->SetupProps(5000, 400);
+    PlaceAllAndFight();
+    ASSERT_TRUE(RunUntilDecided());
+    ASSERT_EQ(Battle().CurrentState(), game::GameplayStateKey::Lose);
+    Frames(130);
+    ASSERT_TRUE(Lose().IsShowing());
+  }
+
+  static int Claims(int number) {
+    int n = 0;
+    for (auto& e : game::Analytic::Instance()->eventDatas) {
+      if (e.EventName != "item_claim") continue;
+      for (auto& p : e.Parameters)
+        if (p.name == "number" && std::get<int64_t>(p.value) == number) ++n;
+    }
+    return n;
+  }
+
+  // Runs frames until the scene changes (at most 10 s); the coins land first.
+  static void UntilSceneIs(const std::string& name) {
+    for (int i = 0; i < 600 && Scene() != name; ++i) Frames(1);
+  }
+};
+
+// --- defeat ---
+
+struct WayOut {
+  const char* button;
+  const char* scene;
+};
+
+class LoseWayOutTest : public RewardsTest, public ::testing::WithParamInterface<WayOut> {};
+
+TEST_P(LoseWayOutTest, LoadsItsSceneBehindTheInterstitialAndKeepsTheLevel) {
+  LoseBattle();
+  game::Ads* ads = game::Ads::Instance();
+  const int before = ads->interstitialRequests, plays = Data().PlayNumber;
+  engine::Button* button = std::string(GetParam().button) == "home" ? Lose().homeButton.Get() : Lose().replayButton.Get();
+  engine::Button* other = button == Lose().homeButton.Get() ? Lose().replayButton.Get() : Lose().homeButton.Get();
+  ASSERT_TRUE(IsShown(button));
+  button->Press();
+  other->Press();  // a second way out while the first loads starts no second load
+  Frames(10);
+  EXPECT_EQ(Scene(), GetParam().scene);
+  // A replay builds the battle again; going home builds no battle.
+  EXPECT_EQ(Data().PlayNumber, plays + (std::string(GetParam().scene) == "FightingGame" ? 1 : 0));
+  EXPECT_EQ(ads->interstitialRequests, before + 2);
+  EXPECT_EQ(ads->lastPlacement, "inter");
+  EXPECT_EQ(Data().Level, 7);
+  EXPECT_TRUE(game::Gameplay::IsLastLeveLost());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rewards, LoseWayOutTest,
+                         ::testing::Values(WayOut{"home", "Merge"}, WayOut{"replay", "FightingGame"}),
+                         [](const auto& info) { return std::string(info.param.button); });
+
+struct Consolation {
+  const char* name;
+  std::vector<std::pair<AnimalType, int>> animals;
+  bool granted;
+  std::vector<AnimalType> allowed;  // kinds the consolation may be
+};
+
+class ConsolationTest : public RewardsTest, public ::testing::WithParamInterface<Consolation> {};
+
+TEST_P(ConsolationTest, OnlyAPlayerWithTwoAnimalsOrFewerGetsOne) {
+  const Consolation& c = GetParam();
+  Data().animalNumberDic = c.animals;
+  const int before = AnimalSum();
+  LoseBattle();
+  engine::Text* label = Lose().animalNameText.Get();
+  ASSERT_NE(label, nullptr);
+  if (!c.granted) {
+    EXPECT_FALSE(label->gameObject()->activeInHierarchy());
+    EXPECT_EQ(AnimalSum(), before);
+    EXPECT_EQ(Claims(1), 0);
+    EXPECT_EQ(Lose().holder->childCount(), 0);
+    return;
+  }
+  EXPECT_EQ(AnimalSum(), before + 1);
+  AnimalType got = Lose().rewardAnimal;
+  EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), got), c.allowed.end()) << game::ToString(got);
+  EXPECT_EQ(label->text, std::string("+1 ") + game::ToString(got));
+  EXPECT_TRUE(label->gameObject()->activeInHierarchy());
+  EXPECT_EQ(Lose().holder->childCount(), 1);
+  EXPECT_EQ(Claims(1), 1);
+  // Showing the popup again grants nothing more.
+  Lose().Hide();
+  Lose().Show();
+  Frames(2);
+  EXPECT_EQ(AnimalSum(), before + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rewards, ConsolationTest,
+    ::testing::Values(Consolation{"EmptyGivesCrab", {}, true, {AnimalType::Crab}},
+                      Consolation{"ZeroCountsStillCount", {{AnimalType::Shark, 0}, {AnimalType::Squid, 0}}, true,
+                                  {AnimalType::Shark, AnimalType::Squid}},
+                      Consolation{"Two", {{AnimalType::Whale, 1}, {AnimalType::Crab, 1}}, true, {AnimalType::Whale, AnimalType::Crab}},
+                      Consolation{"Three", {{AnimalType::Whale, 2}, {AnimalType::Crab, 1}}, false, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- victory ---
+
+TEST_F(RewardsTest, AVictoryPaysItsAnimalsAndCoinsOnceWhateverIsPressed) {
+  Data().animalNumberDic = {{AnimalType::Crab, 5}};
+  const int coins = game::Profile::Instance()->CoinAmount();
+  WinBattle(2);
+  // Level 2 pays a Squid and a Whale, granted before anything is pressed.
+  EXPECT_EQ(Win().rewardAnimalType1, AnimalType::Squid);
+  EXPECT_EQ(Win().rewardAnimalType2, AnimalType::Whale);
+  EXPECT_EQ(Count(AnimalType::Squid), 1);
+  EXPECT_EQ(Count(AnimalType::Whale), 1);
+  const int reward = game::WinPopup::rewardCoinAmount;
+  EXPECT_TRUE(reward == 250 || reward == 300 || reward == 350) << reward;
+  EXPECT_EQ(Win().coinText->text, std::to_string(reward));
+  EXPECT_TRUE(IsShown(Win().rewardButton));
+  EXPECT_TRUE(IsShown(Win().nothankButton));
+  EXPECT_FLOAT_EQ(Win().nothankButton->transform()->localScale().x, 1);
+
+  game::Ads* ads = game::Ads::Instance();
+  const int videos = ads->rewardRequests, inters = ads->interstitialRequests;
+  Win().nothankButton->Press();
+  Win().rewardButton->Press();
+  Win().nothankButtonLevel1->Press();
+  Win().CollectAndNext(1000);
+  UntilSceneIs("Merge");
+  EXPECT_EQ(Scene(), "Merge");
+  EXPECT_EQ(game::Profile::Instance()->CoinAmount(), coins + reward);
+  EXPECT_EQ(Count(AnimalType::Squid), 1);
+  EXPECT_EQ(Count(AnimalType::Whale), 1);
+  EXPECT_EQ(Data().Level, 3);
+  EXPECT_EQ(ads->rewardRequests, videos);
+  EXPECT_EQ(ads->interstitialRequests, inters + 1);
+  EXPECT_EQ(Claims(1), 2);
+}
+
+TEST_F(RewardsTest, TheVideoDoublesCoinsAndAnimals) {
+  const int coins = game::Profile::Instance()->CoinAmount();
+  const int squids = Count(AnimalType::Squid), whales = Count(AnimalType::Whale);
+  WinBattle(2);
+  const int reward = game::WinPopup::rewardCoinAmount;
+  Win().rewardButton->Press();
+  EXPECT_EQ(game::Ads::Instance()->lastPlacement, "video_x2pvp");
+  EXPECT_EQ(Win().coinText->text, std::to_string(2 * reward));
+  EXPECT_EQ(Win().rewardAnimal1->nameText->text, "+2 Squid");
+  EXPECT_EQ(Win().rewardAnimal2->nameText->text, "+2 Whale");
+  EXPECT_FALSE(IsShown(Win().rewardButton));
+  EXPECT_FALSE(IsShown(Win().nothankButton));
+  Win().nothankButton->Press();
+  Win().rewardButton->Press();
+  UntilSceneIs("Merge");
+  EXPECT_EQ(game::Profile::Instance()->CoinAmount(), coins + 2 * reward);
+  EXPECT_EQ(Count(AnimalType::Squid), squids + 2);
+  EXPECT_EQ(Count(AnimalType::Whale), whales + 2);
+  EXPECT_EQ(Claims(2), 2);
+  EXPECT_EQ(Data().Level, 3);
+}
+
+TEST_F(RewardsTest, LevelOneFreesTheSharkAndOffersOnlyItsOwnCollectButton) {
+  const int coins = game::Profile::Instance()->CoinAmount();
+  WinBattle(1);
+  EXPECT_EQ(Win().rewardAnimalType2, AnimalType::Shark);
+  EXPECT_TRUE(game::Profile::Instance()->IsOwnerAnimal(AnimalType::Shark));
+  EXPECT_TRUE(Win().rewardAnimal2->newIcon->activeSelf());
+  EXPECT_FALSE(Win().cageGroup->activeSelf());
+  EXPECT_TRUE(IsShown(Win().nothankButtonLevel1));
+  EXPECT_FLOAT_EQ(Win().nothankButtonLevel1->transform()->localScale().x, 1);
+  EXPECT_FLOAT_EQ(Win().rewardButton->transform()->localScale().x, 0);
+  EXPECT_FLOAT_EQ(Win().nothankButton->transform()->localScale().x, 0);
+  const int reward = game::WinPopup::rewardCoinAmount;
+  Win().nothankButtonLevel1->Press();
+  EXPECT_FALSE(IsShown(Win().nothankButtonLevel1));
+  UntilSceneIs("Merge");
+  EXPECT_EQ(game::Profile::Instance()->CoinAmount(), coins + reward);
+  EXPECT_EQ(Data().Level, 2);
+}
+
+TEST_F(RewardsTest, NextLevelAdvancesOnceAndTheRecordIsSaved) {
+  WinBattle(4);
+  const int coins = game::Profile::Instance()->CoinAmount() + game::WinPopup::rewardCoinAmount;
+  Win().nothankButton->Press();
+  UntilSceneIs("Merge");
+  ASSERT_EQ(Scene(), "Merge");
+  EXPECT_EQ(Data().Level, 5);
+  Frames(2);
+  Restart();
+  EXPECT_EQ(Data().Level, 5);
+  EXPECT_EQ(game::Profile::Instance()->CoinAmount(), coins);
+}
+
+TEST_F(RewardsTest, NextLevelCalledTwiceMovesOnOnce) {
+  WinBattle(4);
+  Win().NextLevel();
+  Win().CompleteWin();
+  UntilSceneIs("Merge");
+  EXPECT_EQ(Scene(), "Merge");
+  EXPECT_EQ(Data().Level, 5);
+}
+
+}  // namespace
+}  // namespace battletest
