@@ -141,7 +141,7 @@ game::WinPopup* BuildWinPopup(Transform* parent) {
   win->rewardAnimal1 = RewardTile("rewardAnimal1", panel, {-190, 180});
   win->rewardAnimal2 = RewardTile("rewardAnimal2", panel, {190, 180});
 
-  GameObject* coins = Deco("coinPlate", panel, {0.5f, 0.5f}, {0, -110}, {520, 130}, Color::FromHex(0x1d3557), 65);
+  GameObject* coins = Deco("coinPlate", panel, {0.5f, 0.5f}, {0, -130}, {520, 130}, Color::FromHex(0x1d3557), 65);
   Deco("coinIcon", coins->transform(), {0, 0.5f}, {80, 0}, {100, 100}, kGold, 0, "coin");
   win->coinText = UiText("coinText", coins->transform(), {0.5f, 0.5f}, {50, 0}, {360, 120}, "0", 84, kGold, {0, 0, 0, 0.5f});
 
@@ -179,26 +179,26 @@ game::LosePopup* BuildLosePopup(Transform* parent) {
   Transform* panel = PopupFrame(root, {940, 1240}, Color::FromHex(0xff6b6b), "DEFEAT");
   auto* lose = root->AddComponent<game::LosePopup>();
 
-  UiText("subtitle", panel, {0.5f, 1}, {0, -240}, {840, 70}, "The enemies were too strong", 48, kInk, Color::Clear());
-  UiText("hint", panel, {0.5f, 1}, {0, -310}, {840, 60}, "Merge stronger heroes and retry", 40, Color::FromHex(0x51657d),
+  UiText("subtitle", panel, {0.5f, 1}, {0, -220}, {840, 70}, "The enemies were too strong", 48, kInk, Color::Clear());
+  UiText("hint", panel, {0.5f, 1}, {0, -290}, {840, 60}, "Merge stronger heroes and retry", 40, Color::FromHex(0x51657d),
          Color::Clear());
   // Behind the gift card, seen when there is no gift.
-  GameObject* tip = Deco("tip", panel, {0.5f, 0.5f}, {0, 110}, {300, 300}, Color::FromHex(0xffe3e3), 0, "circle");
+  GameObject* tip = Deco("tip", panel, {0.5f, 0.5f}, {0, 40}, {280, 280}, Color::FromHex(0xffe3e3), 0, "circle");
   Deco("icon", tip->transform(), {0.5f, 0.5f}, {0, 0}, {170, 170}, Color::FromHex(0xff6b6b), 0, "sword");
 
   // The consolation animal: only its label says whether one was given.
   GameObject* gift = GameObject::CreateUI("gift", panel);
   gift->SetLayer(kUiLayer);
-  gift->rectTransform()->Place({0.5f, 0.5f}, {0, 80}, {420, 460});
-  Deco("card", gift->transform(), {0.5f, 0.5f}, {0, 0}, {400, 440}, Color::FromHex(0x8fd3f4), 44);
-  Deco("sea", gift->transform(), {0.5f, 0.5f}, {0, 26}, {366, 356}, Color::FromHex(0xc9ecfb), 36);
-  Deco("glow", gift->transform(), {0.5f, 0.5f}, {0, 50}, {260, 260}, {1, 1, 1, 0.55f}, 0, "circle");
-  lose->holder = ModelStage(gift->transform(), {0, -30, -200}, 185);
-  GameObject* plate = Deco("namePlate", gift->transform(), {0.5f, 0}, {0, 50}, {340, 80}, Color::FromHex(0x1d3557), 40);
-  lose->animalNameText = UiText("animalNameText", plate->transform(), {0.5f, 0.5f}, {0, 0}, {330, 80}, "+1 Crab", 46);
+  gift->rectTransform()->Place({0.5f, 0.5f}, {0, 30}, {380, 420});
+  Deco("card", gift->transform(), {0.5f, 0.5f}, {0, 0}, {360, 400}, Color::FromHex(0x8fd3f4), 44);
+  Deco("sea", gift->transform(), {0.5f, 0.5f}, {0, 24}, {328, 320}, Color::FromHex(0xc9ecfb), 36);
+  Deco("glow", gift->transform(), {0.5f, 0.5f}, {0, 44}, {230, 230}, {1, 1, 1, 0.55f}, 0, "circle");
+  lose->holder = ModelStage(gift->transform(), {0, -30, -200}, 170);
+  GameObject* plate = Deco("namePlate", gift->transform(), {0.5f, 0}, {0, 56}, {320, 76}, Color::FromHex(0x1d3557), 40);
+  lose->animalNameText = UiText("animalNameText", plate->transform(), {0.5f, 0.5f}, {0, 0}, {310, 76}, "+1 Crab", 44);
   lose->consolationGroup = gift;
-  GameObject* giftTag = Deco("giftTag", gift->transform(), {0.5f, 1}, {0, 0}, {300, 64}, kGreen, 32);
-  UiText("label", giftTag->transform(), {0.5f, 0.5f}, {0, 0}, {300, 64}, "FREE GIFT", 38);
+  GameObject* giftTag = Deco("giftTag", gift->transform(), {0.5f, 1}, {0, -10}, {280, 60}, kGreen, 32);
+  UiText("label", giftTag->transform(), {0.5f, 0.5f}, {0, 0}, {280, 60}, "FREE GIFT", 36);
 
   lose->replayButton = UiButton("replayButton", panel, {0.5f, 0}, {0, 320}, {680, 170}, Color::FromHex(0xf7a325), "REPLAY", 72, "play");
   lose->homeButton = UiButton("homeButton", panel, {0.5f, 0}, {0, 130}, {460, 120}, Color::FromHex(0x5c7cfa), "HOME", 56, "back");

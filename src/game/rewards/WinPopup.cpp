@@ -167,6 +167,8 @@ engine::Routine WinPopup::IE_Cage() {
                                       .SetRelative()
                                       .SetEase(engine::Ease::InOutSine));
   c->Break();
+  // The freed animal stays on the canvas with the cage scene instead of dropping out of the UI.
+  if (engine::Transform* m = c->model.Get()) m->SetParent(h, true);
   co_await engine::Wait::Seconds(3);
   if (engine::GameObject* g = cageGroup.Get()) g->SetActive(false);
 }
