@@ -183,13 +183,13 @@ game::LosePopup* BuildLosePopup(Transform* parent) {
   UiText("hint", panel, {0.5f, 1}, {0, -290}, {840, 60}, "Merge stronger heroes and retry", 40, Color::FromHex(0x51657d),
          Color::Clear());
   // Behind the gift card, seen when there is no gift.
-  GameObject* tip = Deco("tip", panel, {0.5f, 0.5f}, {0, 40}, {280, 280}, Color::FromHex(0xffe3e3), 0, "circle");
+  GameObject* tip = Deco("tip", panel, {0.5f, 0.5f}, {0, 55}, {280, 280}, Color::FromHex(0xffe3e3), 0, "circle");
   Deco("icon", tip->transform(), {0.5f, 0.5f}, {0, 0}, {170, 170}, Color::FromHex(0xff6b6b), 0, "sword");
 
   // The consolation animal: only its label says whether one was given.
   GameObject* gift = GameObject::CreateUI("gift", panel);
   gift->SetLayer(kUiLayer);
-  gift->rectTransform()->Place({0.5f, 0.5f}, {0, 30}, {380, 420});
+  gift->rectTransform()->Place({0.5f, 0.5f}, {0, 45}, {380, 420});
   Deco("card", gift->transform(), {0.5f, 0.5f}, {0, 0}, {360, 400}, Color::FromHex(0x8fd3f4), 44);
   Deco("sea", gift->transform(), {0.5f, 0.5f}, {0, 24}, {328, 320}, Color::FromHex(0xc9ecfb), 36);
   Deco("glow", gift->transform(), {0.5f, 0.5f}, {0, 44}, {230, 230}, {1, 1, 1, 0.55f}, 0, "circle");
