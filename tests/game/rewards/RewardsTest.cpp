@@ -7,7 +7,9 @@
 #include "engine/ui/Graphic.h"
 #include "game/ads/Ads.h"
 #include "game/analytics/Analytic.h"
+#include "game/battle/Cage.h"
 #include "game/battle/Unit.h"
+#include "game/merge/MergeItem.h"
 #include "game/rewards/LosePopup.h"
 #include "game/rewards/UIRewardAnimal.h"
 #include "game/rewards/WinPopup.h"
@@ -227,6 +229,40 @@ TEST_F(RewardsTest, LevelOneFreesTheSharkAndOffersOnlyItsOwnCollectButton) {
   UntilSceneIs("Merge");
   EXPECT_EQ(game::Profile::Instance()->CoinAmount(), coins + reward);
   EXPECT_EQ(Data().Level, 2);
+}
+
+struct Unlock {
+  int level;
+  AnimalType kind;
+};
+
+class CageTest : public RewardsTest, public ::testing::WithParamInterface<Unlock> {};
+
+TEST_P(CageTest, TheUnlockLevelsFreeTheirKindFromTheCageFirst) {
+  WinBattle(GetParam().level);
+  EXPECT_EQ(Win().rewardAnimalType2, GetParam().kind);
+  EXPECT_TRUE(game::Profile::Instance()->IsOwnerAnimal(GetParam().kind));
+  EXPECT_TRUE(Win().rewardAnimal2->newIcon->activeSelf());
+  // The caged model was the freed kind, and the scene is over before the buttons come.
+  game::Cage* cage = Win().cage.Get();
+  ASSERT_NE(cage, nullptr);
+  ASSERT_TRUE(cage->model);
+  EXPECT_EQ(cage->model->gameObject()->GetComponent<game::MergeAnimalItem>()->type, GetParam().kind);
+  EXPECT_FALSE(Win().cageGroup->activeSelf());
+  EXPECT_TRUE(Win().popupAnimation->Content()->gameObject()->activeSelf());
+  // Level 5 offers the video as usual; level 1 does not.
+  EXPECT_FLOAT_EQ(Win().rewardButton->transform()->localScale().x, GetParam().level == 1 ? 0.0f : 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rewards, CageTest,
+                         ::testing::Values(Unlock{1, AnimalType::Shark}, Unlock{5, AnimalType::LightingFish}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+TEST_F(RewardsTest, OtherLevelsPlayNoCageScene) {
+  WinBattle(3);
+  game::Cage* cage = Win().cage.Get();
+  ASSERT_NE(cage, nullptr);
+  EXPECT_FALSE(cage->model);
 }
 
 TEST_F(RewardsTest, NextLevelAdvancesOnceAndTheRecordIsSaved) {
