@@ -39,7 +39,6 @@ void LosePopup::Init() {
     }
   }
   Profile::Instance()->AddAnimal(rewardAnimal, 1);
-  consoled = true;
   mergeservices::ClaimItem(rewardAnimal, 1, ItemAnimalFrom::Battle);
 }
 

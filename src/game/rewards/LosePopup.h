@@ -22,8 +22,6 @@ class LosePopup : public Popup {
   // The card around the consolation animal, hidden with its label when there is none (optional).
   engine::Handle<engine::GameObject> consolationGroup;
   AnimalType rewardAnimal = AnimalType::Crab;
-  // Whether this popup granted the consolation animal.
-  bool consoled = false;
 
   void OnReplayButtonClicked();
   void OnHomeButtonClicked();
