@@ -1,4 +1,5 @@
 #include "game/content/BattlePopups.h"
+#include "game/content/BattleUi.h"
 
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
@@ -31,17 +32,7 @@ const Color kCream = Color::FromHex(0xfdf6e3);
 const Color kGold = Color::FromHex(0xffc93c);
 const Color kGreen = Color::FromHex(0x2ecc71);
 
-GameObject* UiBox(const char* name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size, Color color, float radius = 0,
-                  const char* sprite = "") {
-  GameObject* g = GameObject::CreateUI(name, parent);
-  g->SetLayer(kUiLayer);
-  g->rectTransform()->Place(anchor, pos, size);
-  auto* img = g->AddComponent<engine::Image>();
-  img->color = color;
-  img->cornerRadius = radius;
-  img->sprite = sprite;
-  return g;
-}
+using battleui::UiBox;
 
 // Decoration: never catches the pointer, so the buttons under or over it stay easy to hit.
 GameObject* Deco(const char* name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size, Color color, float radius = 0,

@@ -44,6 +44,7 @@
 #include "game/battle_ui/UiVsPower.h"
 #include "game/battle_ui/VsHealthBarUI.h"
 #include "game/content/BattlePopups.h"
+#include "game/content/BattleUi.h"
 #include "game/content/BattleUnits.h"
 #include "game/content/EnemyPrefabs.h"
 #include "game/foundation/Layers.h"
@@ -80,15 +81,7 @@ engine::MeshPtr BoxMesh(const Vec3& size, const Color& color, const char* name) 
   return b.Build(name);
 }
 
-GameObject* UiBox(const char* name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size, Color color, float radius = 0) {
-  GameObject* g = GameObject::CreateUI(name, parent);
-  g->SetLayer(kUiLayer);
-  g->rectTransform()->Place(anchor, pos, size);
-  auto* img = g->AddComponent<engine::Image>();
-  img->color = color;
-  img->cornerRadius = radius;
-  return g;
-}
+using battleui::UiBox;
 
 engine::Text* UiText(const char* name, Transform* parent, const std::string& s, float size) {
   GameObject* g = GameObject::CreateUI(name, parent);
