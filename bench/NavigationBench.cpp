@@ -27,6 +27,24 @@ struct Walker {
   bool towardsB;
 };
 
+// Frames while the walkers go back and forth between their two points; allocations and cost per agent.
+void WalkBackAndForth(benchmark::State& state, std::vector<Walker>& walkers, int n) {
+  uint64_t allocs = bench::AllocationCount();
+  for (auto _ : state) {
+    Engine::Step();
+    for (Walker& w : walkers) {
+      if (w.agent->hasPath()) continue;
+      w.towardsB = !w.towardsB;
+      w.agent->SetDestination(w.towardsB ? w.b : w.a);
+    }
+  }
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(bench::AllocationCount() - allocs) / static_cast<double>(state.iterations());
+  state.counters["ns_per_agent"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  Engine::Shutdown();
+}
+
 void BM_CrowdUpdate(benchmark::State& state) {
   Log::SetConsoleLevel(LogLevel::Error);
   EngineOptions o;
@@ -57,20 +75,7 @@ void BM_CrowdUpdate(benchmark::State& state) {
   for (Walker& w : walkers) w.agent->SetDestination(w.b);
   Engine::RunFrames(30);  // paths found, crowd settled into steady walking
 
-  uint64_t allocs = bench::AllocationCount();
-  for (auto _ : state) {
-    Engine::Step();
-    for (Walker& w : walkers) {
-      if (w.agent->hasPath()) continue;
-      w.towardsB = !w.towardsB;
-      w.agent->SetDestination(w.towardsB ? w.b : w.a);
-    }
-  }
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(bench::AllocationCount() - allocs) / static_cast<double>(state.iterations());
-  state.counters["ns_per_agent"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  Engine::Shutdown();
+  WalkBackAndForth(state, walkers, n);
 }
 BENCHMARK(BM_CrowdUpdate)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
@@ -101,20 +106,7 @@ void BM_CrowdStanding(benchmark::State& state) {
   for (Walker& w : walkers) w.agent->SetDestination(w.b);
   Engine::RunFrames(60);
 
-  uint64_t allocs = bench::AllocationCount();
-  for (auto _ : state) {
-    Engine::Step();
-    for (Walker& w : walkers) {
-      if (w.agent->hasPath()) continue;
-      w.towardsB = !w.towardsB;
-      w.agent->SetDestination(w.towardsB ? w.b : w.a);
-    }
-  }
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(bench::AllocationCount() - allocs) / static_cast<double>(state.iterations());
-  state.counters["ns_per_agent"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  Engine::Shutdown();
+  WalkBackAndForth(state, walkers, n);
 }
 BENCHMARK(BM_CrowdStanding)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
