@@ -60,3 +60,29 @@ TEST_F(BattleTest, AFrozenUnitHoldsStillForThreeSecondsAndThenThaws) {
 
 }  // namespace
 }  // namespace battletest
+
+namespace battletest {
+namespace {
+
+// A chasing unit heads for a point that it renews only when its target has moved far enough: a target
+// taken far away must still be chased down, however long the unit was already on its way.
+TEST_F(BattleTest, AChaserFollowsATargetThatIsTakenFarAway) {
+  AddHero(300000, 1);
+  OpenBattle();
+  TapCard(0);
+  PressFight();
+  Frames(30);  // the hero is on its way
+  game::Unit* enemy = Units().enemyUnits.at(0).Get();
+  game::Unit* hero = Units().playerUnits.at(0).Get();
+  ASSERT_TRUE(enemy && hero);
+  enemy->SetIsFreezing(true);  // holds it where it is put
+  Frames(2);
+  const engine::Vec3 away = enemy->transform()->position() + engine::Vec3{7, 0, 2};
+  enemy->transform()->SetPosition(away);
+  Frames(60 * 4);
+  const float gap = glm::distance(hero->transform()->position(), enemy->transform()->position());
+  EXPECT_LT(gap, hero->AttackRadius + 1.0f) << "the hero stopped at the target's old place";
+}
+
+}  // namespace
+}  // namespace battletest
