@@ -1,15 +1,15 @@
-// Frame time of the windowed game at 540x960: the demo scene (3D creatures with shadows, bubbles, bars,
-// a portrait render texture, a full canvas) drawn and shown each iteration. Needs a display (xvfb-run
-// on a headless machine). Reports the median and 99th percentile frame time and allocations per frame.
-// TIDEMERGE_BENCH_SCREENSHOT=FILE also saves the drawn demo as a PNG.
+// Frame time of the windowed game at 540x960: the home screen and the battle's preparation screen, drawn
+// and shown each iteration. Needs a display (xvfb-run on a headless machine). Reports the median and
+// 99th percentile frame time and allocations per frame. TIDEMERGE_BENCH_SCREENSHOT=FILE also saves the
+// drawn scene as a PNG.
 #include "AllocCounter.h"
 
-#include "app/DemoScene.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/render/Renderer.h"
 #include "engine/window/Window.h"
+#include "game/content/GameContent.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,7 +21,7 @@
 using namespace engine;
 
 namespace {
-void BM_WindowedDemoFrame(benchmark::State& state) {
+void WindowedFrame(benchmark::State& state, const char* scene) {
   Log::SetConsoleLevel(LogLevel::Error);
   Window window;
   if (!window.Open(540, 960, "Tidemerge bench")) {
@@ -40,9 +40,9 @@ void BM_WindowedDemoFrame(benchmark::State& state) {
     return;
   }
   Engine::RegisterSystem(&renderer);
-  app::RegisterDemoScene(0);
-  SceneManager::Get().LoadScene(0);
-  for (int i = 0; i < 30; ++i) {
+  content::RegisterGameContent();
+  SceneManager::Get().LoadScene(scene);
+  for (int i = 0; i < 240; ++i) {  // past the battle's 3 s intro
     window.PumpEvents();
     Engine::StepFrame(1.0 / 60.0);
     window.Present();
@@ -76,5 +76,8 @@ void BM_WindowedDemoFrame(benchmark::State& state) {
   renderer.Shutdown();
   window.Close();
 }
-BENCHMARK(BM_WindowedDemoFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+void BM_WindowedHomeFrame(benchmark::State& state) { WindowedFrame(state, "Merge"); }
+void BM_WindowedBattleFrame(benchmark::State& state) { WindowedFrame(state, "FightingGame"); }
+BENCHMARK(BM_WindowedHomeFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_WindowedBattleFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 }  // namespace

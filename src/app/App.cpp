@@ -4,7 +4,6 @@
 #include "app/Options.h"
 #include "app/PrefsCommand.h"
 #include "app/ProfileCommand.h"
-#include "app/Sandbox.h"
 #include "app/ScriptRunner.h"
 #include "app/Windowed.h"
 #include "engine/Engine.h"
@@ -51,13 +50,6 @@ engine::EngineOptions EngineOptionsFrom(const Options& o) {
   return e;
 }
 
-// Registers the game and makes sure there is something to start.
-void RegisterContent() {
-  content::RegisterGameContent();
-  auto& scenes = engine::SceneManager::Get();
-  if (!scenes.Find(0) && !scenes.Find("Merge")) RegisterSandboxScene(0);
-}
-
 // The scene asked for, else the boot scene when there is one, else the home screen.
 bool LoadFirstScene(const std::string& asked) {
   auto& scenes = engine::SceneManager::Get();
@@ -72,7 +64,7 @@ bool LoadFirstScene(const std::string& asked) {
 
 int RunHeadless(const Options& o) {
   engine::Engine::Init(EngineOptionsFrom(o));
-  RegisterContent();
+  content::RegisterGameContent();
   ScriptRunner script;
   bool scripted = !o.script.empty();
   if (scripted) {
@@ -125,7 +117,7 @@ int RunWindow(const Options& o) {
   int code = RunWindowed(e, [&]() {
     if (!started) {
       started = true;
-      RegisterContent();
+      content::RegisterGameContent();
       if (!LoadFirstScene(o.scene)) {
         std::fprintf(stderr, "tidemerge: there is no scene named '%s'\n", o.scene.c_str());
         return false;

@@ -1,6 +1,5 @@
 #include "app/Windowed.h"
 
-#include "app/DemoScene.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
@@ -54,11 +53,6 @@ int RunWindowed(const engine::EngineOptions& options, FrameHook hook) {
   audio.Open();
   engine::Engine::RegisterSystem(&audio);
   content::RegisterSoundRecipes();
-  // Without a driver (a script or the game's first scene) there is still something to look at.
-  if (!hook) {
-    RegisterDemoScene(0);
-    engine::SceneManager::Get().LoadScene(0);
-  }
 
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();

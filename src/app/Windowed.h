@@ -11,9 +11,8 @@ namespace app {
 using FrameHook = std::function<bool()>;
 
 // Opens the window and runs until it is closed or the game quits. Without a display it prints one
-// line saying so and returns 2. Without a hook it shows the demo scene. The hook runs after each
-// frame is drawn and before it is shown, so a screenshot taken there (Renderer::SaveScreenshot)
-// captures that frame.
+// line saying so and returns 2. The hook runs after each frame is drawn and before it is shown, so a
+// screenshot taken there (Renderer::SaveScreenshot) captures that frame.
 int RunWindowed(const engine::EngineOptions& options, FrameHook hook = nullptr);
 
 // The line printed when no window can open, e.g. "tidemerge: no display found (DISPLAY is not set);
