@@ -45,31 +45,22 @@ void Composite::ApplyAborts() {
   index_ = back;
 }
 
-TaskStatus Sequence::OnUpdate() {
+TaskStatus Composite::RunInOrder(TaskStatus stopOn) {
   ApplyAborts();
   const int n = ChildCount();
   while (index_ < n) {
     if (Halted()) return TaskStatus::Running;
     const TaskStatus s = TickChild(children_[index_].get());
     if (Halted() || s == TaskStatus::Running) return TaskStatus::Running;
-    if (s == TaskStatus::Failure) return TaskStatus::Failure;
+    if (s == stopOn) return stopOn;
     ++index_;
   }
-  return TaskStatus::Success;
+  return stopOn == TaskStatus::Failure ? TaskStatus::Success : TaskStatus::Failure;
 }
 
-TaskStatus Selector::OnUpdate() {
-  ApplyAborts();
-  const int n = ChildCount();
-  while (index_ < n) {
-    if (Halted()) return TaskStatus::Running;
-    const TaskStatus s = TickChild(children_[index_].get());
-    if (Halted() || s == TaskStatus::Running) return TaskStatus::Running;
-    if (s == TaskStatus::Success) return TaskStatus::Success;
-    ++index_;
-  }
-  return TaskStatus::Failure;
-}
+TaskStatus Sequence::OnUpdate() { return RunInOrder(TaskStatus::Failure); }
+
+TaskStatus Selector::OnUpdate() { return RunInOrder(TaskStatus::Success); }
 
 TaskStatus Parallel::OnUpdate() {
   bool anyRunning = false;

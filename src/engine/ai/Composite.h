@@ -43,6 +43,9 @@ class Composite : public Task {
   bool AbortsLowerPriority() const { return abort_ == Abort::LowerPriority || abort_ == Abort::Both; }
   // Checks aborts and, when one fires, interrupts the running child and rewinds to the guard.
   void ApplyAborts();
+  // Runs the children in order from the current one until one answers `stopOn` (the answer) or all
+  // answer the other way (then that is the answer): a sequence stops on Failure, a selector on Success.
+  TaskStatus RunInOrder(TaskStatus stopOn);
 
   std::vector<std::unique_ptr<Task>> children_;
   Abort abort_;
