@@ -27,6 +27,17 @@ struct Walker {
   bool towardsB;
 };
 
+// A fresh seeded engine and an open square of ground wide enough for n agents; its side.
+float StartField(int n) {
+  Log::SetConsoleLevel(LogLevel::Error);
+  EngineOptions o;
+  o.seeded = true;
+  Engine::Init(o);
+  const float field = n > 200 ? 120.0f : 50.0f;
+  NavMeshSource::AddGround(GameObject::Create("ground"), NavMeshSource::Shape::Plane, {field, 0, field});
+  return field;
+}
+
 // Frames while the walkers go back and forth between their two points; allocations and cost per agent.
 void WalkBackAndForth(benchmark::State& state, std::vector<Walker>& walkers, int n) {
   uint64_t allocs = bench::AllocationCount();
@@ -46,13 +57,8 @@ void WalkBackAndForth(benchmark::State& state, std::vector<Walker>& walkers, int
 }
 
 void BM_CrowdUpdate(benchmark::State& state) {
-  Log::SetConsoleLevel(LogLevel::Error);
-  EngineOptions o;
-  o.seeded = true;
-  Engine::Init(o);
   const int n = static_cast<int>(state.range(0));
-  const float field = n > 200 ? 120.0f : 50.0f;
-  NavMeshSource::AddGround(GameObject::Create("ground"), NavMeshSource::Shape::Plane, {field, 0, field});
+  const float field = StartField(n);
   for (int i = -1; i <= 1; ++i) {
     GameObject* rock = GameObject::Create("rock");
     rock->transform()->SetPosition({i * field * 0.25f, 1, 0});
@@ -82,13 +88,8 @@ BENCHMARK(BM_CrowdUpdate)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 // A standing crowd (units that reached their places, as in a fight) with a tenth of it walking back and
 // forth through the others: the standing ones rest outside the crowd's simulation until bumped.
 void BM_CrowdStanding(benchmark::State& state) {
-  Log::SetConsoleLevel(LogLevel::Error);
-  EngineOptions o;
-  o.seeded = true;
-  Engine::Init(o);
   const int n = static_cast<int>(state.range(0));
-  const float field = n > 200 ? 120.0f : 50.0f;
-  NavMeshSource::AddGround(GameObject::Create("ground"), NavMeshSource::Shape::Plane, {field, 0, field});
+  const float field = StartField(n);
   const int perRow = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
   const float spacing = (field * 0.8f) / static_cast<float>(perRow);
   std::vector<Walker> walkers;
