@@ -415,25 +415,19 @@ struct PhysicsWorld::Impl {
   }
 
   // Transforms (and requested moves) to bodies before a step.
-  void Sync(bool stepping) {
-    if (!stepping) {
-      SyncMoved();
-      return;
-    }
+  void SyncForStep() {
     for (auto& owned : bodies) {
       Body& b = *owned;
       Transform* t = b.object->transform();
-      if (stepping && t->parent() != b.parent && (reparented.empty() || reparented.back() != b.object))
+      if (t->parent() != b.parent && (reparented.empty() || reparented.back() != b.object))
         reparented.push_back(b.object);
-      if (stepping) {
-        int layer = LayerOf(b.object);
-        if (layer != b.layer) {
-          b.layer = layer;
-          Readd(b);
-        }
+      int layer = LayerOf(b.object);
+      if (layer != b.layer) {
+        b.layer = layer;
+        Readd(b);
       }
       Rigidbody* rb = b.main ? b.rigidbody : nullptr;
-      bool move = stepping && rb && (rb->hasMove_ || rb->hasMoveRotation_);
+      bool move = rb && (rb->hasMove_ || rb->hasMoveRotation_);
       if (move) {
         Vec3 pivot = rb->hasMove_ ? rb->movePosition_ : b.center - b.rotation * b.offset;
         Quat rot = rb->hasMoveRotation_ ? rb->moveRotation_ : b.rotation;
@@ -737,7 +731,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
   float len = glm::length(direction);
   if (!(len > 0) || !std::isfinite(len) || !(maxDistance > 0)) return false;
   if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z)) return false;
-  s.Sync(false);
+  s.SyncMoved();
   float reach = std::min(maxDistance, kMaxRayLength);
   Vec3 dir = direction / len;
   btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
@@ -763,7 +757,7 @@ int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, Collider** buf
   if (!(radius >= 0) || !std::isfinite(radius)) return 0;
   Impl& s = *impl_;
   if (!s.world) return 0;
-  s.Sync(false);
+  s.SyncMoved();
   bool hitTriggers = triggers == QueryTriggerInteraction::Collide;
   float r2 = radius * radius;
   int count = 0;
@@ -886,7 +880,7 @@ bool PhysicsWorld::IsDynamic(const Rigidbody& rb) const { return rb.body_ && rb.
 void PhysicsWorld::OnPhysicsStep(float fixedDelta) {
   Impl& s = *impl_;
   if (!s.world) return;
-  s.Sync(true);
+  s.SyncForStep();
   if (!s.reparented.empty()) {
     for (size_t i = 0; i < s.reparented.size(); ++i) Refresh(s.reparented[i]);
     s.reparented.clear();
