@@ -169,7 +169,7 @@ void CanvasBuilder::AddImage(const Image& image, const RectTransform& rt, float 
     float fill = math::Clamp01(image.fillAmount);
     if (fill <= 0) return;
     if (image.fillMethod == FillMethod::Horizontal) {
-      // The rounding follows the full rectangle, so a bar's ends stay round as it empties.
+      // A bar shrinks towards its origin; the rounding is redone on what is left, so it stays a bar.
       float cut = r.width * fill;
       Vec4 fullUv = uv;
       if (image.fillOrigin == 1) {
@@ -189,23 +189,13 @@ void CanvasBuilder::AddImage(const Image& image, const RectTransform& rt, float 
         y1 = y0 + cut;
         uv.y = fullUv.w - (fullUv.w - fullUv.y) * fill;
       }
-    } else {
-      if (fill < 1) {
-        Vec2 pts[8];
-        int n = RadialFillPoints(fill, image.fillOrigin, image.fillClockwise, pts);
-        batch_.Fan(x0, y0, x1, y1, pts, n, uv, style);
-        return;
-      }
-    }
-    // Keep the rounding of the whole rectangle: pass the full size through the local coordinates.
-    if (style.cornerRadius > 0 && image.fillMethod != FillMethod::Radial360) {
-      float nx0 = (x0 - r.x) / r.width, nx1 = (x1 - r.x) / r.width;
-      float ny0 = (y0 - r.y) / r.height, ny1 = (y1 - r.y) / r.height;
-      Vec2 pts[5] = {{nx0, ny0}, {nx0, ny1}, {nx1, ny1}, {nx1, ny0}, {nx0, ny0}};
-      Vec4 fullUv = sprite && image.sprite != "rounded" ? sprite->uv : res.White().uv;
-      batch_.Fan(r.x, r.y, r.x + r.width, r.y + r.height, pts, 5, fullUv, style);
+    } else if (fill < 1) {
+      Vec2 pts[8];
+      int n = RadialFillPoints(fill, image.fillOrigin, image.fillClockwise, pts);
+      batch_.Fan(x0, y0, x1, y1, pts, n, uv, style);
       return;
     }
+    style.cornerRadius = std::min(style.cornerRadius, std::min(x1 - x0, y1 - y0) * 0.5f);
   }
   batch_.Rect(x0, y0, x1, y1, uv, style);
 }

@@ -142,6 +142,25 @@ INSTANTIATE_TEST_SUITE_P(Fills, FillTest,
                                            FillCase{FillMethod::Radial360, 0, 0.5f, {0, 0, 100, 100}},     // bottom, clockwise: left half
                                            FillCase{FillMethod::Radial360, 0, 1.0f, {0, 0, 200, 100}}));
 
+TEST_F(CanvasBuilderTest, ARoundedBarShrinksAsABarWithItsOwnRoundEnds) {
+  Image* img = AddImage(canvas, 0, 0, 200, 40);
+  img->cornerRadius = 20;
+  img->type = ImageType::Filled;
+  img->fillMethod = FillMethod::Horizontal;
+  for (float amount : {0.9f, 0.3f, 0.05f}) {
+    img->fillAmount = amount;
+    builder.Build();
+    ASSERT_EQ(builder.batch().size(), 6u) << "one quad, not a fan round the full bar's centre";
+    Rect r = Bounds(builder.batch(), 0, 6);
+    EXPECT_NEAR(r.x, 0, 1e-3f);
+    EXPECT_NEAR(r.width, 200 * amount, 1e-3f);
+    EXPECT_NEAR(r.height, 40, 1e-3f);
+    const SpriteVertex& v = builder.batch().vertices[0];
+    EXPECT_NEAR(v.shape.z, 100 * amount, 1e-3f) << "rounded on what is left";
+    EXPECT_LE(v.params.x, std::min(20.0f, 100 * amount) + 1e-3f);
+  }
+}
+
 TEST(RadialFill, PointsFollowTheSquareBoundaryThroughEveryCrossedCorner) {
   Vec2 pts[8];
   EXPECT_EQ(RadialFillPoints(0, 0, true, pts), 0);
