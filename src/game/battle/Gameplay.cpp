@@ -1,5 +1,7 @@
 #include "game/battle/Gameplay.h"
 
+#include "game/foundation/GameUtil.h"
+
 #include "engine/GameObject.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -29,7 +31,7 @@ void Gameplay::OnCreate() {
   data.PlayNumber += 1;
   Profile::Instance()->RequestSave();
   WinPopup::rewardCoinAmount = 0;
-  if (engine::Text* t = textLevel.Get()) t->SetText(std::to_string(data.Level));
+  if (engine::Text* t = textLevel.Get()) t->SetText(foundation::GameUtil::GetLocalizationLevel(data.Level));
   level = std::make_unique<battle::Level>();
   if (!IsLastLeveLost() || !LoadOldLevel()) LoadNewLevel();
   engine::AudioListener::SetPause(!data.SoundOn);

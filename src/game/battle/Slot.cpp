@@ -35,6 +35,9 @@ void Slot::Unlock() {
   engine::PlayerPrefs::SetInt(saveKey(), 1);
   if (engine::GameObject* g = lockGroup.Get()) g->SetActive(false);
   if (engine::GameObject* g = unlockGroup.Get()) g->SetActive(true);
+  // An open slot offers nothing more: its video sign goes with the lock.
+  canWatchAds = false;
+  if (engine::GameObject* g = adsIcon.Get()) g->SetActive(false);
   if (engine::ParticleEffect* fx = unlockFx.Get()) fx->Play();
   SoundManager::Instance()->PlayOneShot("UnlockSlot");
   isOwner = true;
@@ -70,6 +73,8 @@ void Slot::AdsUnlock() {
 void Slot::AllowWatchAds() {
   canWatchAds = true;
   if (engine::GameObject* g = adsIcon.Get()) g->SetActive(true);
+  // The video sign takes the level label's place: a slot says one thing, how it opens now.
+  if (engine::TextMesh* t = levelLockText.Get()) t->gameObject()->SetActive(false);
 }
 
 void Slot::ShowPlaceFx() {

@@ -94,11 +94,15 @@ void GameplayUI::ShowPowerSum() {
   Map* map = Map::Instance();
   if (!map) return;
   if (engine::GameObject* g = map->playerSumPower.Get())
-    if (auto* t = g->GetComponentInChildren<engine::TextMesh>(true)) t->text = std::to_string(playerPowerSum);
+    if (auto* t = g->GetComponentInChildren<engine::TextMesh>(true)) {
+      t->text = std::to_string(playerPowerSum);
+      t->gameObject()->SetActive(playerPowerSum > 0);
+    }
 }
 
 void GameplayUI::OnUnlockByAds() {
-  PickMax += 1;
+  // A slot opened by video raises the maximum, but never past the heroes there are to place.
+  PickMax = std::min(PickMax + 1, owneredHeroCount);
   ShowPickCounter();
 }
 

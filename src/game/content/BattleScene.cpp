@@ -248,7 +248,8 @@ void BuildSlots(game::SlotManager* manager, game::PlacePattern* pattern) {
     slot->lockGroup = lockGroup;
     slot->unlockGroup = unlockGroup;
     slot->levelLockText = Label3D("levelLockText", lockGroup->transform(), {0, 0.6f, 0}, "", 0.4f);
-    GameObject* ads = Obj("adsIcon", g->transform(), {0, 1.8f, 0});  // above the level label, not on it
+    // The video sign stands where the level label stands; the slot shows one of the two.
+    GameObject* ads = Obj("adsIcon", g->transform(), {0, 0.6f, 0});
     auto* adsText = ads->AddComponent<engine::TextMesh>();
     adsText->text = "AD";
     adsText->fontSize = 0.45f;
@@ -305,7 +306,8 @@ void BuildBattleScene(const BattleSceneOptions& options) {
   GameObject* enemySum = Obj("enemySumPower", mapObject->transform(), {0, 3.5f, kEnemyRowZ + 1});
   Label3D("text", enemySum->transform(), {0, 0, 0}, "0", 0.55f);
   GameObject* playerSum = Obj("playerSumPower", mapObject->transform(), {0, 3.0f, kHeroRowZ - 1});
-  Label3D("text", playerSum->transform(), {0, 0, 0}, "0", 0.55f);
+  // Shown once a hero stands on the row: a bare 0 over empty slots says nothing.
+  Label3D("text", playerSum->transform(), {0, 0, 0}, "0", 0.55f)->gameObject()->SetActive(false);
   map->enemySumPower = enemySum;
   map->playerSumPower = playerSum;
   map->cagePoint = Obj("cagePoint", mapObject->transform(), {8, 0, kEnemyRowZ + 2})->transform();
@@ -348,7 +350,7 @@ void BuildBattleScene(const BattleSceneOptions& options) {
   GameObject* uiObject = GameObject::CreateUI("GameplayUI", root);
   uiObject->rectTransform()->Stretch();
   GameObject* levelBox = UiBox("levelPanel", uiObject->transform(), {0.5f, 1}, {0, -90}, {300, 90}, Color::FromHex(0x1d3557), 30);
-  engine::Text* textLevel = UiText("textLevel", levelBox->transform(), "1", 52);
+  engine::Text* textLevel = UiText("textLevel", levelBox->transform(), "Level 1", 52);
 
   GameObject* heroUIGroup = GameObject::CreateUI("heroUIGroup", uiObject->transform());
   heroUIGroup->rectTransform()->Stretch();
@@ -367,20 +369,29 @@ void BuildBattleScene(const BattleSceneOptions& options) {
   // The pick counter sits on the card area's top edge and goes with it once every pick is made.
   engine::Text* counter = UiText("characterSelectText", selectGroup->transform(), "0/0", 48);
   counter->rectTransform()->Place({0.5f, 1}, {0, 40}, {400, 60});
-  engine::Button* fight = UiButton("fightButton", heroUIGroup->transform(), {0.5f, 0}, {0, 160}, {520, 150},
+  // REPICK on the left, FIGHT filling the rest of the row with a gap between them.
+  engine::Button* fight = UiButton("fightButton", heroUIGroup->transform(), {1, 0}, {-340, 160}, {600, 150},
                                    Color::FromHex(0xf7b733), "FIGHT");
-  engine::Button* repick = UiButton("repickButton", heroUIGroup->transform(), {0, 0}, {180, 160}, {260, 120},
+  engine::Button* repick = UiButton("repickButton", heroUIGroup->transform(), {0, 0}, {175, 160}, {270, 120},
                                     Color::FromHex(0x5c7cfa), "REPICK");
   engine::Button* back = UiButton("backButton", heroUIGroup->transform(), {0, 1}, {110, -90}, {140, 100},
                                   Color::FromHex(0x495057), "<");
   back->gameObject()->AddComponent<engine::CanvasGroup>();
 
-  GameObject* vsPower = UiBox("uiVsPower", uiObject->transform(), {0.5f, 1}, {0, -220}, {700, 100}, Color{0, 0, 0, 0.4f}, 30);
+  // Whose power is which: each figure under its side's name, in its side's bar colour, VS between.
+  GameObject* vsPower = UiBox("uiVsPower", uiObject->transform(), {0.5f, 1}, {0, -230}, {760, 130}, Color{0, 0, 0, 0.4f}, 30);
   auto* power = vsPower->AddComponent<game::UiVsPower>();
-  power->playerPowerText = UiText("playerPowerText", vsPower->transform(), "0", 44);
-  power->playerPowerText->rectTransform()->Place({0.25f, 0.5f}, {0, 0}, {300, 80});
-  power->enemyPowerText = UiText("enemyPowerText", vsPower->transform(), "0", 44);
-  power->enemyPowerText->rectTransform()->Place({0.75f, 0.5f}, {0, 0}, {300, 80});
+  engine::Text* yours = UiText("playerPowerLabel", vsPower->transform(), "YOUR POWER", 28);
+  yours->rectTransform()->Place({0.25f, 1}, {0, -26}, {320, 40});
+  yours->color = Color::FromHex(0x8ce99a);
+  engine::Text* theirs = UiText("enemyPowerLabel", vsPower->transform(), "ENEMY POWER", 28);
+  theirs->rectTransform()->Place({0.75f, 1}, {0, -26}, {320, 40});
+  theirs->color = Color::FromHex(0xffa8a8);
+  UiText("vsLabel", vsPower->transform(), "VS", 40)->color = Color::FromHex(0xffd43b);
+  power->playerPowerText = UiText("playerPowerText", vsPower->transform(), "0", 48);
+  power->playerPowerText->rectTransform()->Place({0.25f, 0}, {0, 44}, {320, 70});
+  power->enemyPowerText = UiText("enemyPowerText", vsPower->transform(), "0", 48);
+  power->enemyPowerText->rectTransform()->Place({0.75f, 0}, {0, 44}, {320, 70});
 
   GameObject* bars = GameObject::CreateUI("VsHealthBarUI", uiObject->transform());
   bars->rectTransform()->Stretch();

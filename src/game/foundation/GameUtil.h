@@ -1,5 +1,5 @@
 #pragma once
-// Game-specific helpers: rank names, the landing squash, layers of a whole model.
+// Game-specific helpers: rank, animal and level names shown to players, the landing squash, layers of a whole model.
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
@@ -25,6 +25,15 @@ class GameUtil {
   static std::string GetLocalizationRank(E rank) {
     return GetLocalizationRank(static_cast<int>(rank));
   }
+  // The localised name of an animal (0 Crab .. 4 Whale) as players read it; empty for any other value.
+  static std::string GetLocalizationAnimal(int type);
+  template <typename E>
+    requires std::is_enum_v<E>
+  static std::string GetLocalizationAnimal(E type) {
+    return GetLocalizationAnimal(static_cast<int>(type));
+  }
+  // "Level 3", from the localised pattern.
+  static std::string GetLocalizationLevel(int level);
   // A squash after landing: local Y scale to 0.8x and back, 0.3 s each way, with the Flash ease.
   static engine::TweenHandle LandAnimation(engine::Transform* t);
   // The layer of g and, recursively, of all its children.

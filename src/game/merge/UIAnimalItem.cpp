@@ -1,3 +1,4 @@
+#include "game/foundation/GameUtil.h"
 #include "game/merge/UIAnimalItem.h"
 
 #include "engine/GameObject.h"
@@ -42,7 +43,7 @@ void UIAnimalItem::Init(AnimalType mergeItemType) {
     whiteBlackComponent = model->GetComponent<WhiteBlackComponent>();
   }
   if (engine::Transform* h = holder.Get()) h->SetLocalScale(engine::Vec3(0.7f));
-  if (auto* t = nameText.Get()) t->SetText(ToString(Type));
+  if (auto* t = nameText.Get()) t->SetText(foundation::GameUtil::GetLocalizationAnimal(Type));
   number = Profile::Instance()->GetAnimalNumber(Type);
   Display();
 }

@@ -1,3 +1,4 @@
+#include "game/foundation/GameUtil.h"
 #include "game/merge/UIHeroItem.h"
 
 #include "engine/GameObject.h"
@@ -53,7 +54,7 @@ void UIHeroItem::Init(const HeroType& type) {
     bg->sprite = rank.RankButton;
     bg->color = rank.Color;
   }
-  if (auto* t = rankText.Get()) t->SetText(ToString(rank.Type));
+  if (auto* t = rankText.Get()) t->SetText(foundation::GameUtil::GetLocalizationRank(rank.Type));
   Rank = type.RankType;
   Power = type.Power();
 }

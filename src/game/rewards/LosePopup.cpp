@@ -29,7 +29,7 @@ void LosePopup::Init() {
     return;
   }
   rewardAnimal = WinPopup::GetRandomAnimalType();
-  if (engine::Text* t = animalNameText.Get()) t->text = "+1 " + std::string(ToString(rewardAnimal));
+  if (engine::Text* t = animalNameText.Get()) t->text = "+1 " + foundation::GameUtil::GetLocalizationAnimal(rewardAnimal);
   if (engine::Transform* h = holder.Get()) {
     try {
       engine::Transform* model = HeroCreator::CreateAnimal(rewardAnimal, h, true);

@@ -29,7 +29,7 @@ void UIRewardAnimal::Init(AnimalType animalType) {
     }
   }
   if (engine::GameObject* g = newIcon.Get()) g->SetActive(Profile::Instance()->isNewAnimal(animalType));
-  if (engine::Text* t = nameText.Get()) t->text = "+1 " + std::string(ToString(animalType));
+  if (engine::Text* t = nameText.Get()) t->text = "+1 " + foundation::GameUtil::GetLocalizationAnimal(animalType);
 }
 
 void UIRewardAnimal::ActiveNew() {
@@ -37,7 +37,7 @@ void UIRewardAnimal::ActiveNew() {
 }
 
 void UIRewardAnimal::ShowX2() {
-  if (engine::Text* t = nameText.Get()) t->text = "+2 " + std::string(ToString(type));
+  if (engine::Text* t = nameText.Get()) t->text = "+2 " + foundation::GameUtil::GetLocalizationAnimal(type);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/SceneQuery.h"
 #include "game/ads/Ads.h"
 #include "game/battle/Map.h"
 #include "game/battle/Slot.h"
@@ -53,6 +54,47 @@ TEST_F(BattleTest, ALevelFourPlayerHasThreeSlotsAndOneVideoOffer) {
   Frames(1);
   EXPECT_EQ(Slots().UnlockCount(), 4);
   EXPECT_TRUE(SlotAt(3).IsOwner());
+}
+
+bool LevelLabelShown(size_t i) { return SlotAt(i).levelLockText->gameObject()->activeInHierarchy(); }
+bool PowerSumShown() {
+  return game::Map::Instance()->playerSumPower->GetComponentInChildren<engine::TextMesh>(true)->gameObject()->activeInHierarchy();
+}
+
+TEST_F(BattleTest, EachSlotShowsOneSignThatLeavesOnceTheSlotIsOpen) {
+  Data().Level = 4;
+  AddHero(300, 60);
+  AddHero(300, 60);
+  OpenBattle();
+  // The slot on video offer says "AD", not its level; the next locked slot says its level only.
+  EXPECT_TRUE(AdsIconShown(3));
+  EXPECT_FALSE(LevelLabelShown(3));
+  EXPECT_TRUE(LevelLabelShown(4));
+  EXPECT_FALSE(AdsIconShown(4));
+  SlotAt(3).OnButtonClick();
+  Frames(1);
+  EXPECT_FALSE(AdsIconShown(3)) << "the opened slot keeps no video sign";
+  EXPECT_FALSE(LevelLabelShown(3));
+  EXPECT_TRUE(AdsIconShown(4));
+  EXPECT_FALSE(LevelLabelShown(4));
+  // Two heroes and four open slots: the counter's maximum is the two heroes there are to place.
+  EXPECT_EQ(Counter(), "0/2");
+}
+
+TEST_F(BattleTest, TheLevelReadsAsAWordAndThePowerSumWaitsForAHero) {
+  Data().Level = 4;
+  AddHero(300, 60);
+  OpenBattle();
+  std::string level;
+  ASSERT_TRUE(engine::SceneQuery::TextShownBy("textLevel", level));
+  EXPECT_EQ(level, "Level 4");
+  EXPECT_FALSE(PowerSumShown()) << "no bare 0 over the empty slot row";
+  TapCard(0);
+  EXPECT_TRUE(PowerSumShown());
+  UI().repickButton->gameObject()->SetActive(true);
+  UI().repickButton->Press();
+  Frames(2);
+  EXPECT_FALSE(PowerSumShown());
 }
 
 TEST_F(BattleTest, TwoHeroesAndThreeSlotsShowFightOnceBothArePlaced) {

@@ -1,5 +1,6 @@
 // The battle's end popups, driven through the real battle scene: what a victory or a defeat grants,
 // the ways out and what is saved.
+#include "game/foundation/GameUtil.h"
 #include "game/battle/BattleFixture.h"
 
 #include "engine/SceneManager.h"
@@ -135,7 +136,7 @@ TEST_P(ConsolationTest, OnlyAPlayerWithTwoAnimalsOrFewerGetsOne) {
   EXPECT_EQ(AnimalSum(), before + 1);
   AnimalType got = Lose().rewardAnimal;
   EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), got), c.allowed.end()) << game::ToString(got);
-  EXPECT_EQ(label->text, std::string("+1 ") + game::ToString(got));
+  EXPECT_EQ(label->text, "+1 " + foundation::GameUtil::GetLocalizationAnimal(got));
   EXPECT_TRUE(label->gameObject()->activeInHierarchy());
   EXPECT_EQ(Lose().holder->childCount(), 1);
   EXPECT_EQ(Claims(1), 1);
