@@ -37,6 +37,11 @@ Json MakeDefaults() {
   d["appopen"] = "test-appopen";
   d["analyticsKey"] = "";
   d["attributionKey"] = "";
+  // Where analytics events are sent, and where remote configuration is fetched; empty: nowhere.
+  d["analyticsCollectorUrl"] = "";
+  d["remoteConfigUrl"] = "";
+  // The player's region as the consent service sees it: "EEA" or "UK" need a consent form.
+  d["consentRegion"] = "";
   d["consentTestMode"] = false;
   d["httpTimeoutSeconds"] = 10;
   return d;
@@ -44,6 +49,17 @@ Json MakeDefaults() {
 
 bool EndsWith(std::string_view s, std::string_view tail) {
   return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+bool IsServiceAddress(const std::string& url) {
+  if (url.empty() || url.rfind("https://", 0) == 0) return true;
+  if (url.rfind("http://", 0) != 0) return false;
+  std::string_view host = std::string_view(url).substr(7);
+  host = host.substr(0, host.find_first_of(":/?"));
+  // 127.x.y.z only: a name such as 127.0.0.1.example.org is not this machine.
+  bool dotted = host.rfind("127.", 0) == 0 &&
+                host.find_first_not_of("0123456789.") == std::string_view::npos;
+  return host == "localhost" || dotted;
 }
 
 const char* KindOf(const Json& v) {
@@ -79,8 +95,8 @@ bool Accept(std::string_view key, const Json& current, const Json& value, std::s
       return false;
     }
   }
-  // Service addresses are fetched over TLS only.
-  if (EndsWith(key, "Url") && value.is_string() && value.get<std::string>().rfind("https://", 0) != 0) {
+  // Service addresses are fetched over TLS only, except on this machine; an empty one switches it off.
+  if (EndsWith(key, "Url") && value.is_string() && !IsServiceAddress(value.get<std::string>())) {
     why = "must be an https:// address";
     return false;
   }

@@ -1,5 +1,8 @@
 #include "platform/AndroidBridge.h"
 
+#include "engine/Log.h"
+#include "platform/NativePreferences.h"
+
 namespace platform {
 namespace {
 struct BridgeState {
@@ -55,6 +58,46 @@ AndroidJavaObject JavaValue::AsObject() const {
 const JavaRunnable& JavaValue::AsRunnable() const {
   if (auto* v = std::get_if<JavaRunnable>(&data_)) return *v;
   WrongKind(data_, "runnable");
+}
+
+namespace {
+enum DesktopObject : uint64_t { kActivity = 1, kPreferences = 2, kToast = 3 };
+}  // namespace
+
+AndroidJavaObject DesktopAndroidBackend::CurrentActivity() { return AndroidJavaObject(kActivity, "android.app.Activity"); }
+
+JavaValue DesktopAndroidBackend::CallStatic(std::string_view className, std::string_view method,
+                                            const std::vector<JavaValue>& args) {
+  if (className == kPreferenceClass && method == "instance") return AndroidJavaObject(kPreferences, std::string(className));
+  if (className == "android.widget.Toast" && method == "makeText" && args.size() >= 2 && args[1].IsString()) {
+    toastText_ = args[1].AsString();
+    return AndroidJavaObject(kToast, "android.widget.Toast");
+  }
+  return {};
+}
+
+JavaValue DesktopAndroidBackend::Call(const AndroidJavaObject& target, std::string_view method,
+                                      const std::vector<JavaValue>& args) {
+  if (target.id() == kActivity && method == "runOnUiThread" && !args.empty() && args[0].IsRunnable()) {
+    args[0].AsRunnable()();  // the desktop has one thread for the game and its UI
+    return {};
+  }
+  if (target.id() == kPreferences && args.size() == 3 && args[1].IsString()) {
+    const std::string& key = args[1].AsString();
+    if (method == "GetString" && args[2].IsString()) {
+      auto v = NativePreferences::GetString(key);
+      return v ? JavaValue(*v) : args[2];
+    }
+    if (method == "GetInt" && args[2].IsInt()) {
+      auto v = NativePreferences::GetInt(key);
+      return v ? JavaValue(*v) : args[2];
+    }
+  }
+  if (target.id() == kToast && method == "show") {
+    engine::Log::Info("Toast: " + toastText_);
+    return {};
+  }
+  return {};
 }
 
 AndroidBackend& AndroidBridge::Backend() { return *State().backend; }

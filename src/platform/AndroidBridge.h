@@ -1,8 +1,10 @@
 #pragma once
 // A small bridge to the Android Java runtime: Java classes and objects by name, method calls with a few
-// value kinds, the current activity and its UI thread. The calls go to a back end; the desktop one has
-// no Java runtime, so the current activity reads as none and every call answers null. An Android back
-// end (or a test fake) is plugged in with AndroidBridge::SetBackend.
+// value kinds, the current activity and its UI thread. The calls go to a back end. The desktop one has
+// no Java runtime: it stands in for the few Java pieces the game uses (an activity whose UI thread is
+// the caller's, the app's preference class reading NativePreferences, toasts written to the log) and
+// answers null to everything else. An Android back end (or a test fake) is plugged in with
+// AndroidBridge::SetBackend.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -95,13 +97,19 @@ class AndroidBackend {
   virtual JavaValue Call(const AndroidJavaObject& target, std::string_view method, const std::vector<JavaValue>& args) = 0;
 };
 
-// The desktop: no Java runtime, no activity; classes resolve and every call answers null.
+// The desktop: classes resolve; the activity, the app's preference class
+// ("com.pallorix.utility.PlayerPrefsNativeAndroid": instance(), GetString/GetInt(activity, key,
+// default)) and android.widget.Toast (makeText, show) are stood in for; every other call answers null.
 class DesktopAndroidBackend final : public AndroidBackend {
  public:
-  AndroidJavaObject CurrentActivity() override { return {}; }
+  static constexpr const char* kPreferenceClass = "com.pallorix.utility.PlayerPrefsNativeAndroid";
+  AndroidJavaObject CurrentActivity() override;
   void FindClass(std::string_view) override {}
-  JavaValue CallStatic(std::string_view, std::string_view, const std::vector<JavaValue>&) override { return {}; }
-  JavaValue Call(const AndroidJavaObject&, std::string_view, const std::vector<JavaValue>&) override { return {}; }
+  JavaValue CallStatic(std::string_view className, std::string_view method, const std::vector<JavaValue>& args) override;
+  JavaValue Call(const AndroidJavaObject& target, std::string_view method, const std::vector<JavaValue>& args) override;
+
+ private:
+  std::string toastText_;
 };
 
 class AndroidBridge {

@@ -35,7 +35,9 @@ class HttpDelivery final : public engine::EngineSystem {
   void OnInputSampled() override { HttpClient::DeliverFinished(); }
 };
 
-HttpResponse Fetch(const Url& url, int timeoutSeconds) {
+// A POST when `body` is given, else a GET.
+HttpResponse Fetch(const Url& url, int timeoutSeconds, const std::string* body = nullptr,
+                   const std::string& contentType = {}) {
   HttpResponse r;
   try {
     std::string origin = url.scheme + "://" + url.host + ":" + std::to_string(url.port);
@@ -47,7 +49,8 @@ HttpResponse Fetch(const Url& url, int timeoutSeconds) {
       client.enable_server_certificate_verification(true);
       client.set_ca_cert_path("/etc/ssl/certs/ca-certificates.crt");
     }
-    auto res = client.Get(url.pathAndQuery.empty() ? "/" : url.pathAndQuery);
+    const std::string path = url.pathAndQuery.empty() ? "/" : url.pathAndQuery;
+    auto res = body ? client.Post(path.c_str(), *body, contentType.c_str()) : client.Get(path.c_str());
     if (!res) {
       r.error = httplib::to_string(res.error());
       return r;
@@ -91,15 +94,29 @@ bool ParseUrl(const std::string& text, Url& out) {
   return !out.host.empty() && out.port > 0 && out.port < 65536;
 }
 
+namespace {
+// Why `url` may not be fetched; empty when it may.
+std::string Refusal(const std::string& url, Url& parsed) {
+  if (!ParseUrl(url, parsed)) return "not a web address: " + url;
+  if (parsed.scheme != "https" && !parsed.IsLoopback()) return "only https addresses are allowed: " + url;
+  return {};
+}
+}  // namespace
+
+HttpResponse HttpClient::PostNow(const std::string& url, const std::string& body, const std::string& contentType,
+                                 int timeoutSeconds) {
+  Url parsed;
+  HttpResponse refused;
+  refused.error = Refusal(url, parsed);
+  if (!refused.error.empty()) return refused;
+  return Fetch(parsed, timeoutSeconds, &body, contentType);
+}
+
 void HttpClient::Get(const std::string& url, Callback done, int timeoutSeconds) {
   static HttpDelivery delivery;
   Url parsed;
   HttpResponse refused;
-  if (!ParseUrl(url, parsed)) {
-    refused.error = "not a web address: " + url;
-  } else if (parsed.scheme != "https" && !parsed.IsLoopback()) {
-    refused.error = "only https addresses are allowed: " + url;
-  }
+  refused.error = Refusal(url, parsed);
   State& s = S();
   std::lock_guard<std::mutex> lock(s.mutex);
   if (!refused.error.empty()) {

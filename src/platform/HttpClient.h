@@ -18,6 +18,9 @@ class HttpClient {
   using Callback = std::function<void(const HttpResponse&)>;
   // Starts the request; `done` runs on the main thread once it has finished.
   static void Get(const std::string& url, Callback done, int timeoutSeconds = 15);
+  // A blocking POST, for code that already runs on a worker thread (uploaders); the same address rules.
+  static HttpResponse PostNow(const std::string& url, const std::string& body, const std::string& contentType,
+                              int timeoutSeconds = 15);
   // Requests still on their way.
   static int Pending();
   // Blocks until every request has finished (tools and shutdown); does not run the callbacks.

@@ -1,0 +1,171 @@
+#include "platform/LocalAnalytics.h"
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Paths.h"
+#include "engine/Settings.h"
+#include "platform/MainThread.h"
+#include "platform/ServiceSlot.h"
+
+#include <charconv>
+
+namespace platform {
+namespace {
+// Past this many events waiting, the writer is woken at once rather than at its next round.
+constexpr size_t kEagerWrite = 512;
+
+std::optional<int64_t> ParseLevel(const std::string& text) {
+  int64_t v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return v;
+}
+
+ServiceSlot<AnalyticsService>& Slot() {
+  static auto* slot = new ServiceSlot<AnalyticsService>(
+      [] { return std::unique_ptr<AnalyticsService>(new LocalAnalytics(LocalAnalytics::OptionsFromSettings())); });
+  return *slot;
+}
+}  // namespace
+
+const char* ToString(DependencyStatus status) {
+  switch (status) {
+    case DependencyStatus::Available: return "Available";
+    case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
+    case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
+    case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
+    case DependencyStatus::UnavailableOther: break;
+  }
+  return "UnavailableOther";
+}
+
+AnalyticsService& AnalyticsService::Get() { return Slot().Get(); }
+void AnalyticsService::Set(std::unique_ptr<AnalyticsService> service) { Slot().Set(std::move(service)); }
+
+LocalAnalyticsOptions LocalAnalytics::OptionsFromSettings() {
+  LocalAnalyticsOptions o;
+  o.storeFile = engine::Paths::DataDir(engine::Engine::Options().dataDir) / EventStore::kFileName;
+  o.upload.collectorUrl = engine::Settings::GetString("analyticsCollectorUrl");
+  int timeout = engine::Settings::GetInt("httpTimeoutSeconds");
+  if (timeout > 0) o.upload.timeoutSeconds = timeout;
+  return o;
+}
+
+LocalAnalytics::LocalAnalytics(LocalAnalyticsOptions options) : options_(std::move(options)) {
+  if (!store_.Open(options_.storeFile, openError_)) {
+    engine::Log::Errorf("analytics: cannot open the event store {}: {}", options_.storeFile.string(), openError_);
+    return;
+  }
+  if (!store_.Note().empty()) engine::Log::Error("analytics: " + store_.Note());
+  session_ = store_.StartSession();
+  if (auto level = store_.UserProperty("level")) level_ = ParseLevel(*level);
+  incoming_.reserve(kEagerWrite * 2);
+  working_.reserve(kEagerWrite * 2);
+  writer_ = std::thread([this] { WriterLoop(); });
+  if (!options_.upload.collectorUrl.empty()) uploader_ = std::make_unique<EventUploader>(options_.storeFile, options_.upload);
+}
+
+LocalAnalytics::~LocalAnalytics() {
+  uploader_.reset();
+  if (!writer_.joinable()) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  writer_.join();
+}
+
+void LocalAnalytics::CheckAndFixDependencies(std::function<void(DependencyStatus)> done) {
+  // Without a store the events could go nowhere; the caller keeps them.
+  DependencyStatus status = writer_.joinable() ? DependencyStatus::Available : DependencyStatus::UnavailableMissing;
+  MainThread::Post([done = std::move(done), status] {
+    if (done) done(status);
+  });
+}
+
+void LocalAnalytics::Hand(Pending&& p) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  incoming_.push_back(std::move(p));
+  ++handed_;
+  bool eager = incoming_.size() == kEagerWrite;
+  lock.unlock();
+  if (eager) wake_.notify_one();
+}
+
+void LocalAnalytics::LogEvent(std::string name) { LogEvent(std::move(name), {}); }
+
+void LocalAnalytics::LogEvent(std::string name, std::vector<AnalyticsParameter> parameters) {
+  if (!writer_.joinable()) return;
+  Pending p;
+  p.event.timeMs = NowMs();
+  p.event.session = session_;
+  p.event.level = level_;
+  p.event.name = std::move(name);
+  p.event.parameters = std::move(parameters);
+  Hand(std::move(p));
+}
+
+void LocalAnalytics::SetUserProperty(std::string name, std::string value) {
+  if (name == "level") level_ = ParseLevel(value);
+  if (!writer_.joinable()) return;
+  Pending p;
+  p.isProperty = true;
+  p.event.timeMs = NowMs();
+  p.event.name = std::move(name);
+  p.propertyValue = std::move(value);
+  Hand(std::move(p));
+}
+
+void LocalAnalytics::Flush() {
+  if (!writer_.joinable()) return;
+  std::unique_lock<std::mutex> lock(mutex_);
+  const uint64_t target = handed_;
+  wake_.notify_one();
+  // The writer also wakes on its own at every round, so this cannot wait for ever.
+  written_.wait(lock, [&] { return stored_ >= target; });
+}
+
+void LocalAnalytics::WriterLoop() {
+  const auto interval = std::chrono::duration<double>(options_.writeIntervalSeconds);
+  while (true) {
+    uint64_t taking = 0;
+    bool stopping = false;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      wake_.wait_for(lock, interval, [&] { return stop_ || incoming_.size() >= kEagerWrite || stored_ < handed_; });
+      working_.swap(incoming_);
+      taking = handed_;
+      stopping = stop_;
+    }
+    bool events = false;
+    if (!working_.empty()) {
+      bool ok = store_.Begin();
+      for (Pending& p : working_) {
+        if (!ok) break;
+        if (p.isProperty) {
+          ok = store_.SetUserProperty(p.event.name, p.propertyValue, p.event.timeMs);
+        } else {
+          ok = store_.Insert(p.event);
+          events = true;
+        }
+      }
+      if (ok) ok = store_.Commit();
+      if (!ok) {
+        store_.Rollback();
+        MainThread::Log(engine::LogLevel::Error,
+                        fmt::format("analytics: {} events could not be stored: {}", working_.size(), store_.LastError()));
+      }
+      working_.clear();
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stored_ = taking;
+    }
+    written_.notify_all();
+    if (events && uploader_) uploader_->Notify();
+    if (stopping) return;
+  }
+}
+
+}  // namespace platform
