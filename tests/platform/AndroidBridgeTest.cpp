@@ -18,13 +18,17 @@ struct CountingBackend : AndroidBackend {
 };
 }  // namespace
 
-TEST(AndroidBridgeTest, DesktopHasNoActivityAndEveryCallAnswersNull) {
+TEST(AndroidBridgeTest, DesktopStandsInForTheActivityAndThePreferenceClassAndAnswersNullToTheRest) {
   AndroidBridge::SetBackend(nullptr);
-  EXPECT_TRUE(AndroidBridge::CurrentActivity().IsNull());
+  EXPECT_FALSE(AndroidBridge::CurrentActivity().IsNull());
   AndroidJavaClass prefs("com.pallorix.utility.PlayerPrefsNativeAndroid");
-  EXPECT_TRUE(prefs.CallStatic("instance").IsNull());
-  EXPECT_TRUE(prefs.CallStatic("instance").AsObject().IsNull());
+  EXPECT_FALSE(prefs.CallStatic("instance").AsObject().IsNull());
+  EXPECT_TRUE(prefs.CallStatic("other").IsNull());
+  EXPECT_TRUE(AndroidJavaClass("java.lang.System").CallStatic("instance").IsNull());
   EXPECT_TRUE(AndroidJavaObject().Call("show").IsNull());
+  bool ran = false;
+  AndroidBridge::CurrentActivity().Call("runOnUiThread", JavaRunnable([&] { ran = true; }));
+  EXPECT_TRUE(ran) << "the desktop's UI thread is the caller's";
 }
 
 TEST(AndroidBridgeTest, SetBackendSwitchesAndCountsGenerationsAndNullRestoresTheDesktop) {
@@ -38,7 +42,7 @@ TEST(AndroidBridgeTest, SetBackendSwitchesAndCountsGenerationsAndNullRestoresThe
   EXPECT_EQ(AndroidJavaClass("X").CallStatic("echo", 12).AsInt(), 12);
   EXPECT_EQ(statics, 1);
   AndroidBridge::SetBackend(nullptr);
-  EXPECT_TRUE(AndroidBridge::CurrentActivity().IsNull());
+  EXPECT_NE(AndroidBridge::CurrentActivity().id(), 5u);
 }
 
 TEST(AndroidBridgeTest, ReadingAValueAsAnotherKindThrowsAJavaError) {

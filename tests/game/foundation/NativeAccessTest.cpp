@@ -4,6 +4,7 @@
 #include "game/foundation/PlayerPrefsNative.h"
 #include "game/foundation/ToastUtil.h"
 #include "platform/AndroidBridge.h"
+#include "platform/NativePreferences.h"
 
 #include <map>
 
@@ -88,11 +89,12 @@ class NativeAccessTest : public testsupport::EngineTest {
   std::vector<std::string> calls;
 };
 
-TEST_F(NativeAccessTest, OutsideAndroidTheDefaultComesBackWithALogLine) {
+TEST_F(NativeAccessTest, OnTheDesktopTheDesktopPreferencesAnswerAndMissingKeysGiveTheDefault) {
   EXPECT_EQ(PlayerPrefsNative::GetInt("IABTCF_gdprApplies", 7), 7);
-  EXPECT_TRUE(log.Contains("remainMemory nullllll", engine::LogLevel::Info));
   EXPECT_EQ(PlayerPrefsNative::GetString("IABTCF_AddtlConsent", "NO"), "NO");
-  EXPECT_EQ(log.Count("remainMemory nullllll"), 2);
+  EXPECT_TRUE(log.Contains("SharePref IABTCF_AddtlConsent : NO", engine::LogLevel::Info));
+  platform::NativePreferences::SetString("IABTCF_AddtlConsent", "1~89.2878");
+  EXPECT_EQ(PlayerPrefsNative::GetString("IABTCF_AddtlConsent", "NO"), "1~89.2878");
 }
 
 TEST_F(NativeAccessTest, ReadsThroughThePreferenceClassWithTheActivityAndCachesBoth) {
