@@ -13,21 +13,15 @@ void PlaySound(std::string_view soundName) { SoundManager::Instance()->PlayOneSh
 void RequestBanner(bool forceMax) { BannerManager::Instance()->RequestBanner(forceMax); }
 
 void Merge(const std::string& createdHeroName, RankType rankType, bool isBase) {
-  Analytic::Instance()->LogEventWithParameters(
-      "merge", {{"hero", createdHeroName}, {"rarity", static_cast<int64_t>(rankType)}, {"have_form", int64_t{isBase ? 0 : 1}}});
+  Analytic::Instance()->Merge(createdHeroName, rankType, isBase);
 }
 
-void OpenMergePopup() { Analytic::Instance()->LogEvent("popup_ads_item"); }
+void OpenMergePopup() { Analytic::Instance()->OpenMergePopup(); }
 
-void ClickVideoAnimal(AnimalType animalType) {
-  Analytic::Instance()->LogEvent(std::string("video_open_item") + ToString(animalType));
-}
+void ClickVideoAnimal(AnimalType animalType) { Analytic::Instance()->ClickVideoAnimal(animalType); }
 
 void ClaimItem(AnimalType animalType, int number, ItemAnimalFrom form) {
-  Analytic::Instance()->LogEventWithParameters(
-      "item_claim", {{"item_name", std::string(ToString(animalType))},
-                     {"number", static_cast<int64_t>(number)},
-                     {"from", static_cast<int64_t>(form)}});
+  Analytic::Instance()->ClaimItem(animalType, number, form);
 }
 
 void LoadScene(const std::string& sceneName) {

@@ -255,6 +255,7 @@ void WinPopup::NextLevel() {
   Profile::Instance()->UserData().Level += 1;
   Profile::Instance()->RequestSave();
   Ads::Instance()->ShowInterstitial([] { rewards::LoadSceneOnce("Merge"); }, "inter");
+  Analytic::Instance()->UpdateLevelProperty(Profile::Instance()->UserData().Level);
 }
 
 }  // namespace game

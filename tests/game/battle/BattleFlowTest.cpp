@@ -5,6 +5,7 @@
 #include "engine/Json.h"
 #include "engine/PlayerPrefs.h"
 #include "game/analytics/Analytic.h"
+#include "support/RaisedEvents.h"
 #include "game/battle/Level.h"
 #include "game/battle/Unit.h"
 #include "game/data/LevelTypes.h"
@@ -20,11 +21,7 @@ std::vector<game::EnemyData> SavedWave() {
   return game::WaveFromJson(engine::Json::parse(engine::PlayerPrefs::GetString(game::Gameplay::EnimiesOldLevelKey, "[]")));
 }
 
-bool Queued(const std::string& name) {
-  for (auto& e : game::Analytic::Instance()->eventDatas)
-    if (e.EventName == name) return true;
-  return false;
-}
+bool Queued(const std::string& name) { return testsupport::Raised(name); }
 
 TEST_F(BattleTest, NewPlayersFirstCommonHeroWinsLevelOne) {
   game::Profile::Instance()->AddHero(game::HeroCreator::CreateHeroData(game::AnimalType::Crab, game::AnimalType::Squid,

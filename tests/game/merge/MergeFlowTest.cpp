@@ -13,6 +13,8 @@
 #include "game/merge/UIAnimalItem.h"
 #include "game/merge/UIHeroItem.h"
 
+#include "support/RaisedEvents.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,12 +22,7 @@ using game::AnimalType;
 using game::RankType;
 
 namespace {
-bool Sent(const std::string& event) {
-  auto* a = game::Analytic::Instance();
-  for (auto& e : a->eventDatas)
-    if (e.EventName == event) return true;
-  return std::find(a->sent.begin(), a->sent.end(), event) != a->sent.end();
-}
+bool Sent(const std::string& event) { return testsupport::Raised(event); }
 }  // namespace
 
 TEST_F(MergeSceneTest, ANewPlayerMergesThreeAnimalsIntoACommonHero) {

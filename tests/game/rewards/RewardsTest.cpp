@@ -8,6 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/ads/Ads.h"
 #include "game/analytics/Analytic.h"
+#include "support/RaisedEvents.h"
 #include "game/battle/Cage.h"
 #include "game/battle/Unit.h"
 #include "game/merge/MergeItem.h"
@@ -64,7 +65,7 @@ class RewardsTest : public BattleTest {
 
   static int Claims(int number) {
     int n = 0;
-    for (auto& e : game::Analytic::Instance()->eventDatas) {
+    for (auto& e : testsupport::RaisedEvents()) {
       if (e.EventName != "item_claim") continue;
       for (auto& p : e.Parameters)
         if (p.name == "number" && std::get<int64_t>(p.value) == number) ++n;
