@@ -201,11 +201,14 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
   }
   if (std::optional<std::string> error = Validate(r)) return Usage(err, *error);
   const std::filesystem::path dir = engine::Paths::DataDir(r.dataDir);
-  PlayerPrefs::Open(dir);
-  // The game falls back to a memory store to go on; for the tool that would be a silent loss.
-  if (PlayerPrefs::FilePath() != dir / PlayerPrefs::kFileName) {
+  // Looking never creates or changes the store; a change needs a store on disk that takes writes (the
+  // game falls back to a memory store to go on; for the tool that would be a silent loss).
+  const bool writes = r.words[0] == "set" || r.words[0] == "delete";
+  PlayerPrefs::Open(dir, !writes);
+  if (writes ? !PlayerPrefs::CanWrite() : PlayerPrefs::FilePath() != dir / PlayerPrefs::kFileName) {
+    err << "prefs: cannot open the store in " << dir.string() << " for " << (writes ? "writing" : "reading") << ": "
+        << PlayerPrefs::AccessProblem() << "\n";
     PlayerPrefs::Close();
-    err << "prefs: cannot open the store in " << dir.string() << "\n";
     return 1;
   }
   int code = Run(r, out, err);

@@ -16,14 +16,17 @@ constexpr const char* kUsage =
     "       tidemerge profile saved-form [--data-dir D]    exactly the text the game would store\n"
     "       tidemerge profile export FILE [--data-dir D]   write the stored record to FILE\n"
     "       tidemerge profile import FILE [--data-dir D]   check FILE and store it as the record\n"
-    "import keeps the previous record under \"UserDataKey.backup\".\n";
+    "import refuses a record with a value it would have to drop or change, and keeps the previous record\n"
+    "under \"UserDataKey.backup.<time>.<n>\" (the last five backups are kept). show, saved-form and export\n"
+    "only read the store.\n";
 
 // The engine, headless, on the chosen data folder; the record is loaded by the profile as the game does.
 struct Session {
-  explicit Session(const std::string& dataDir) {
+  Session(const std::string& dataDir, bool readOnly) {
     engine::EngineOptions o;
     o.headless = true;
     o.dataDir = dataDir;
+    o.readOnlyStore = readOnly;
     engine::Engine::Init(o);
   }
   ~Session() { engine::Engine::Shutdown(); }
@@ -35,7 +38,7 @@ int RunProfileCommand(const std::vector<std::string>& args, std::ostream& out, s
   std::vector<std::string> words;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--data-dir") {
-      if (i + 1 >= args.size()) {
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
         err << "tidemerge profile: --data-dir needs a folder\n";
         return 2;
       }
@@ -70,19 +73,30 @@ int RunProfileCommand(const std::vector<std::string>& args, std::ostream& out, s
       std::ostringstream ss;
       ss << in.rdbuf();
       std::string text = ss.str();
-      Session session(dataDir);
+      Session session(dataDir, false);
       game::UserData checked;
-      game::UserDataReadResult r = game::FromSavedText(text, checked);
+      game::UserDataReadResult r = game::FromSavedText(text, checked, game::ReadMode::Import);
       if (!r.ok) {
-        err << "tidemerge profile: " << words[1] << " is not a player record: " << r.error << "\n";
+        err << "tidemerge profile: " << words[1] << " is not a player record that can be imported:\n";
+        if (r.errors.empty()) err << "  " << r.error << "\n";
+        for (auto& e : r.errors) err << "  " << e << "\n";
         return 1;
       }
       for (auto& w : r.warnings) err << "warning: " << w << "\n";
       for (const game::HeroType& h : checked.heros) (void)h.Power();  // every hero must have a body pick
-      if (engine::PlayerPrefs::HasKey(game::Profile::saveKey)) {
-        engine::PlayerPrefs::SetString(game::Profile::backupKey, engine::PlayerPrefs::GetString(game::Profile::saveKey));
+      // Only a store on disk that takes writes keeps the record: anything else would lose it.
+      if (!engine::PlayerPrefs::CanWrite()) {
+        err << "tidemerge profile: the record cannot be stored: " << engine::PlayerPrefs::AccessProblem() << "\n";
+        return 1;
       }
-      if (!engine::PlayerPrefs::SetString(game::Profile::saveKey, text)) {
+      if (engine::PlayerPrefs::HasKey(game::Profile::saveKey) &&
+          game::Profile::KeepBackup(game::Profile::StoredText()).empty()) {
+        err << "tidemerge profile: the previous record could not be kept as a backup; nothing was imported\n";
+        return 1;
+      }
+      // A repaired record (its heroes' animals sorted, say) is stored as the game would write it.
+      const std::string stored = r.changed ? game::ToSavedText(checked) : text;
+      if (!engine::PlayerPrefs::SetString(game::Profile::saveKey, stored)) {
         err << "tidemerge profile: the record could not be stored\n";
         return 1;
       }
@@ -90,7 +104,7 @@ int RunProfileCommand(const std::vector<std::string>& args, std::ostream& out, s
       return 0;
     }
 
-    Session session(dataDir);
+    Session session(dataDir, true);
     game::Profile* p = game::Profile::Instance();
     p->DiscardPendingWrite();  // looking at the record changes nothing in the store
     if (verb == "show") {

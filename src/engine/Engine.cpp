@@ -45,8 +45,8 @@ void Engine::Init(const EngineOptions& options) {
   }
   Resources::SetAssetRoot(options.assetDir.empty() ? std::string(TIDEMERGE_ASSET_DIR) : options.assetDir);
   // The store opens in the chosen data folder; without one it opens the default folder on first use.
-  if (!options.dataDir.empty()) {
-    PlayerPrefs::Open(Paths::DataDir(options.dataDir));
+  if (!options.dataDir.empty() || options.readOnlyStore) {
+    PlayerPrefs::Open(Paths::DataDir(options.dataDir), options.readOnlyStore);
   } else {
     PlayerPrefs::Close();
   }

@@ -35,6 +35,7 @@ struct EngineOptions {
   uint64_t seed = 0;
   std::string dataDir;   // empty: the default data folder
   std::string assetDir;  // empty: the built-in asset folder
+  bool readOnlyStore = false;  // tools that only look: the store is read, never created or written
 };
 
 class Engine {

@@ -47,8 +47,19 @@ inline float MoveTowards(float cur, float target, float maxDelta) {
   if (std::fabs(target - cur) <= maxDelta) return target;
   return cur + (target > cur ? maxDelta : -maxDelta);
 }
-// Rounds to the nearest integer, halves to the even neighbour.
-inline int RoundToInt(double v) { return static_cast<int>(std::nearbyint(v)); }
+// Rounds to the nearest integer, halves to the even neighbour; beyond the int range it saturates, and
+// NaN gives 0 (a plain cast of either is undefined).
+inline int RoundToInt(double v) {
+  double r = std::nearbyint(v);
+  if (!(r == r)) return 0;
+  if (r >= 2147483647.0) return 2147483647;
+  if (r <= -2147483648.0) return -2147483647 - 1;
+  return static_cast<int>(r);
+}
+// Narrows a wide sum to int, saturating at the ends.
+inline int SaturateToInt(long long v) {
+  return v > 2147483647LL ? 2147483647 : v < -2147483648LL ? -2147483647 - 1 : static_cast<int>(v);
+}
 
 // Euler angles in degrees, applied Z, then X, then Y (yaw last), the convention the scenes are authored in.
 Quat Euler(const Vec3& degrees);

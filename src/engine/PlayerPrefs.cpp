@@ -3,6 +3,8 @@
 #include "engine/Log.h"
 #include "engine/Paths.h"
 
+#include <fmt/format.h>
+
 #include <sqlite3.h>
 
 #include <chrono>
@@ -22,6 +24,8 @@ constexpr const char* kSchema =
 struct Store {
   sqlite3* db = nullptr;
   std::filesystem::path file;
+  StoreAccess access = StoreAccess::Closed;
+  std::string problem;  // why it is not open for writing on disk
   sqlite3_stmt* get = nullptr;
   sqlite3_stmt* set = nullptr;
   sqlite3_stmt* remove = nullptr;
@@ -69,6 +73,8 @@ void CloseStore(Store& s) {
   if (s.db) sqlite3_close(s.db);
   s.db = nullptr;
   s.file.clear();
+  s.access = StoreAccess::Closed;
+  s.problem.clear();
 }
 
 bool IsDamage(int code) {
@@ -80,11 +86,21 @@ enum class OpenResult { Ok, Damaged, Failed };
 
 // Opens `file` into `s`, checks it and prepares the statements. On failure `s` is left closed and
 // `error` says why.
-OpenResult TryOpen(Store& s, const std::string& file, std::string& error) {
+// `name` is a file name, or a "file:" address when `uri`. Read-only opens change nothing in the file.
+OpenResult TryOpen(Store& s, const std::string& file, std::string& error, bool readOnly = false,
+                   const std::string& uri = {}) {
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  if (!uri.empty()) flags |= SQLITE_OPEN_URI;
+  int rc = sqlite3_open_v2(uri.empty() ? file.c_str() : uri.c_str(), &db, flags, nullptr);
   if (rc != SQLITE_OK) {
     error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_close(db);
+    return OpenResult::Failed;
+  }
+  // SQLite opens a file it may not write read-only without a word; the caller decides what that means.
+  if (!readOnly && file != kMemory && sqlite3_db_readonly(db, "main") == 1) {
+    error = "the file cannot be written";
     sqlite3_close(db);
     return OpenResult::Failed;
   }
@@ -134,12 +150,18 @@ OpenResult TryOpen(Store& s, const std::string& file, std::string& error) {
     }
   } else if (rc != SQLITE_DONE) {
     return fail(rc);
+  } else if (readOnly) {
+    // Nothing stored yet, and nothing may be created: read as an empty store (in memory).
+    CloseStore(s);
+    return TryOpen(s, kMemory, error);
   }
 
   // WAL with synchronous=NORMAL: a commit is safe against the process dying as soon as it returns.
-  for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", kSchema}) {
-    rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
+  if (!readOnly) {
+    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", kSchema}) {
+      rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+      if (rc != SQLITE_OK) return fail(rc);
+    }
   }
 
   struct Prepared {
@@ -199,6 +221,32 @@ void OpenMemory(Store& s) {
   if (TryOpen(s, kMemory, error) != OpenResult::Ok) Log::Errorf("prefs: cannot open even a memory store: {}", error);
 }
 
+// A "file:" address for `file` (%, ? and # escaped), opened immutable: SQLite then needs no journal
+// files beside it, which a read-only folder cannot take.
+std::string ImmutableUri(const std::filesystem::path& file) {
+  std::string uri = "file:";
+  for (char c : std::filesystem::absolute(file).string()) {
+    if (c == '%' || c == '?' || c == '#') uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+    else uri += c;
+  }
+  return uri + "?immutable=1";
+}
+
+// Opens an existing store for reading only: as it is, else immutable (a read-only folder holds no
+// journal files and takes none).
+OpenResult OpenReadOnly(Store& s, const std::filesystem::path& file, std::string& error) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    // Nothing stored yet, and nothing may be created: an empty store.
+    if (!std::filesystem::exists(file, ec)) return TryOpen(s, kMemory, error);
+    error = "it is not a file";
+    return OpenResult::Failed;
+  }
+  OpenResult r = TryOpen(s, file.string(), error, true);
+  if (r == OpenResult::Failed) r = TryOpen(s, file.string(), error, true, ImmutableUri(file));
+  return r;
+}
+
 Store& Db() {
   Store& s = St();
   if (!s.db) PlayerPrefs::Open(Paths::DataDir());
@@ -211,9 +259,17 @@ void LogWriteError(const Store& s, std::string_view what, std::string_view key) 
 }
 
 // Runs the cached upsert with `bindValue` filling parameter 3.
+// Writes are refused at once on a store opened for reading only.
+bool Writable(Store& s, std::string_view what, std::string_view key) {
+  if (s.access != StoreAccess::ReadOnly) return true;
+  Log::Errorf("prefs: cannot {} key \"{}\": {} is open for reading only", what, key, s.file.string());
+  return false;
+}
+
 template <typename BindValue>
 bool Put(std::string_view key, PrefType type, BindValue bindValue) {
   Store& s = Db();
+  if (!Writable(s, "store", key)) return false;
   if (!s.set) {
     LogWriteError(s, "store", key);
     return false;
@@ -250,26 +306,69 @@ const char* ToString(PrefType type) {
   return "?";
 }
 
-void PlayerPrefs::Open(const std::filesystem::path& dataDir) {
+void PlayerPrefs::Open(const std::filesystem::path& dataDir, bool readOnly) {
   Store& s = St();
   const std::filesystem::path file = dataDir / kFileName;
-  if (s.db && s.file == file) return;
+  const StoreAccess wanted = readOnly ? StoreAccess::ReadOnly : StoreAccess::ReadWrite;
+  if (s.db && s.file == file && s.access == wanted) return;
   CloseStore(s);
+  std::string error;
+  if (readOnly) {
+    if (OpenReadOnly(s, file, error) != OpenResult::Ok) {
+      Log::Errorf("prefs: cannot read {} ({})", file.string(), error);
+      CloseStore(s);
+      OpenMemory(s);
+      s.access = StoreAccess::Memory;
+      s.problem = fmt::format("{} cannot be read ({})", file.string(), error);
+      return;
+    }
+    // A missing file reads as an empty store in memory; it still names the file it stands for.
+    s.file = file;
+    s.access = StoreAccess::ReadOnly;
+    s.problem = fmt::format("{} is open for reading only", file.string());
+    return;
+  }
+
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
   if (ec) Log::Errorf("prefs: cannot create folder {}: {}", dataDir.string(), ec.message());
-
-  std::string error;
   OpenResult r = TryOpen(s, file.string(), error);
   if (r == OpenResult::Damaged) {
     Log::Errorf("prefs: the store {} is damaged ({}); starting a fresh one", file.string(), error);
     if (MoveAside(file)) r = TryOpen(s, file.string(), error);
   }
-  if (r != OpenResult::Ok) {
-    Log::Errorf("prefs: cannot open {} ({}); values are kept in memory only until the game ends", file.string(),
-                error);
-    OpenMemory(s);
+  if (r == OpenResult::Ok) {
+    s.access = StoreAccess::ReadWrite;
+    return;
   }
+  // A store that can be read but not written (a read-only file or folder, a full disk) still shows the
+  // player's progress; nothing can be saved.
+  const std::string writeError = error;
+  if (OpenReadOnly(s, file, error) == OpenResult::Ok && s.file != kMemory) {
+    Log::Errorf("prefs: {} cannot be written ({}); it is open for reading only and nothing will be saved",
+                file.string(), writeError);
+    s.access = StoreAccess::ReadOnly;
+    s.problem = fmt::format("{} cannot be written ({})", file.string(), writeError);
+    return;
+  }
+  CloseStore(s);
+  Log::Errorf("prefs: cannot open {} ({}); values are kept in memory only until the game ends", file.string(),
+              writeError);
+  OpenMemory(s);
+  s.access = StoreAccess::Memory;
+  s.problem = fmt::format("{} cannot be opened ({})", file.string(), writeError);
+}
+
+StoreAccess PlayerPrefs::Access() { return St().access; }
+
+bool PlayerPrefs::CanWrite() {
+  Db();
+  return St().access == StoreAccess::ReadWrite;
+}
+
+const std::string& PlayerPrefs::AccessProblem() {
+  Db();
+  return St().problem;
 }
 
 void PlayerPrefs::Close() { CloseStore(St()); }
@@ -338,7 +437,7 @@ std::optional<PrefType> PlayerPrefs::TypeOf(std::string_view key) {
 
 bool PlayerPrefs::DeleteKey(std::string_view key) {
   Store& s = Db();
-  if (!s.remove) return false;
+  if (!Writable(s, "delete", key) || !s.remove) return false;
   StatementUse use(s.remove);
   BindText(s.remove, 1, key);
   if (sqlite3_step(s.remove) != SQLITE_DONE) {
@@ -350,7 +449,7 @@ bool PlayerPrefs::DeleteKey(std::string_view key) {
 
 bool PlayerPrefs::DeleteAll() {
   Store& s = Db();
-  if (!s.removeAll) return false;
+  if (!Writable(s, "delete", "*") || !s.removeAll) return false;
   StatementUse use(s.removeAll);
   if (sqlite3_step(s.removeAll) != SQLITE_DONE) {
     Log::Errorf("prefs: cannot delete all keys in {}: {}", s.file.string(), sqlite3_errmsg(s.db));
@@ -375,6 +474,7 @@ std::vector<std::string> PlayerPrefs::Keys() {
 
 bool PlayerPrefs::Save() {
   Store& s = Db();
+  if (s.access == StoreAccess::ReadOnly) return false;
   if (!s.checkpoint) return false;
   StatementUse use(s.checkpoint);
   int rc = sqlite3_step(s.checkpoint);

@@ -15,17 +15,30 @@ namespace engine {
 
 enum class PrefType { Int = 0, Float = 1, String = 2 };
 
+// How the store is open: on disk for reading and writing; on disk for reading only (a read-only file or
+// folder, or a tool that only looks); in memory, when no file could be opened (values last until the
+// process ends).
+enum class StoreAccess { Closed, ReadWrite, ReadOnly, Memory };
+
 const char* ToString(PrefType type);
 
 class PlayerPrefs {
  public:
   // Opens (creating if needed) <dataDir>/prefs.sqlite3, making the folder if missing. Any use before
   // Open opens the store in Paths::DataDir(). Opening another folder closes the current store first.
-  static void Open(const std::filesystem::path& dataDir);
+  // A file that opens but cannot be written is opened read-only: what it holds is still read, and every
+  // write fails. With `readOnly` the store is only read, never created or changed (a missing file reads
+  // as an empty store).
+  static void Open(const std::filesystem::path& dataDir, bool readOnly = false);
   static void Close();
   static bool IsOpen();
   // The store file in use; empty while closed. ":memory:" when no file could be opened at all.
   static std::filesystem::path FilePath();
+  static StoreAccess Access();
+  // Open on disk for writing: what is stored outlives the process.
+  static bool CanWrite();
+  // Why the store is not open for writing on disk; empty when it is.
+  static const std::string& AccessProblem();
 
   static int GetInt(std::string_view key, int defaultValue = 0);
   static float GetFloat(std::string_view key, float defaultValue = 0.0f);

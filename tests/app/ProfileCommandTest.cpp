@@ -5,6 +5,7 @@
 #include "engine/PlayerPrefs.h"
 #include "game/data/Profile.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -23,6 +24,13 @@ ToolRun Profile(std::vector<std::string> args, const std::string& dir) {
 std::string Stored(const std::string& dir, const char* key) {
   engine::PlayerPrefs::Open(dir);
   std::string v = engine::PlayerPrefs::GetString(key);
+  engine::PlayerPrefs::Close();
+  return v;
+}
+std::string LatestBackup(const std::string& dir) {
+  engine::PlayerPrefs::Open(dir);
+  std::vector<std::string> keys = game::Profile::BackupKeys();
+  std::string v = keys.empty() ? "" : engine::PlayerPrefs::GetString(keys.back());
   engine::PlayerPrefs::Close();
   return v;
 }
@@ -52,10 +60,11 @@ TEST(ProfileCommandTest, ImportChecksTheRecordAndKeepsThePreviousOneAsBackup) {
   EXPECT_EQ(Stored(dir, game::Profile::saveKey), R"({"Level":4,"CoinAmount":90})");
   std::ofstream(good) << R"({"Level":5})";
   EXPECT_EQ(Profile({"import", good}, dir).code, 0);
-  EXPECT_EQ(Stored(dir, game::Profile::backupKey), R"({"Level":4,"CoinAmount":90})");
+  EXPECT_EQ(LatestBackup(dir), R"({"Level":4,"CoinAmount":90})");
 
-  ToolRun warned = Profile({"import", unknownHero}, dir);
-  EXPECT_NE(warned.err.find("left out"), std::string::npos) << warned.err;
+  ToolRun refused = Profile({"import", unknownHero}, dir);
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_NE(refused.err.find("heros[0] has no three animals"), std::string::npos) << refused.err;
 
   std::string exported = dir + "/out.json";
   EXPECT_EQ(Profile({"export", exported}, dir).code, 0);
@@ -70,3 +79,88 @@ TEST(ProfileCommandTest, UsageErrorsExitWithTwo) {
   EXPECT_EQ(Profile({"import"}, dir).code, 2);
   EXPECT_EQ(Profile({"frobnicate"}, dir).code, 2);
 }
+
+namespace {
+struct ImportCase {
+  const char* name;
+  const char* record;
+  const char* refusal;  // a fragment of the message naming the member; "" when the import is accepted
+};
+void PrintTo(const ImportCase& c, std::ostream* os) { *os << c.name; }
+
+class ProfileImportTest : public ::testing::TestWithParam<ImportCase> {};
+
+TEST_P(ProfileImportTest, AnImportRefusesWhatItWouldHaveToChangeNamingTheMember) {
+  const ImportCase& c = GetParam();
+  auto dir = testsupport::FreshDataDir().string();
+  std::string file = dir + "/record.json";
+  std::ofstream(file) << c.record;
+  ToolRun run = Profile({"import", file}, dir);
+  if (*c.refusal) {
+    EXPECT_EQ(run.code, 1) << run.out;
+    EXPECT_NE(run.err.find(c.refusal), std::string::npos) << run.err;
+    EXPECT_EQ(Stored(dir, game::Profile::saveKey), "") << "nothing is stored";
+  } else {
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(Stored(dir, game::Profile::saveKey), "");
+  }
+}
+
+std::string ManyHeroes(size_t n) {
+  std::string s = R"({"heros":[)";
+  for (size_t i = 0; i < n; ++i) s += std::string(i ? "," : "") + R"({"RankType":1,"Damage":5,"Hp":50,"types":[0,1,2]})";
+  return s + "]}";
+}
+const std::string kTooMany = ManyHeroes(game::kMaxHeroes + 1);
+const std::string kFull = ManyHeroes(game::kMaxHeroes);
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, ProfileImportTest,
+    ::testing::Values(ImportCase{"CoinsBeyondInt", R"({"CoinAmount":4294967297})", "CoinAmount 4294967297 is out of range"},
+                      ImportCase{"NegativeCoins", R"({"CoinAmount":-1})", "CoinAmount -1 is out of range"},
+                      ImportCase{"LevelZero", R"({"Level":0})", "Level 0 is out of range"},
+                      ImportCase{"NegativeAnimalCount", R"({"animalNumberDic":{"Whale":-3}})", "animalNumberDic.Whale -3"},
+                      ImportCase{"DamageBeyondInt", R"({"heros":[{"RankType":1,"types":[0,1,2],"Damage":2147483648}]})",
+                                 "heros[0].Damage 2147483648 is out of range"},
+                      ImportCase{"RankTypeSix", R"({"heros":[{"RankType":6,"types":[0,1,2]}]})", "heros[0].RankType 6 is not a rank"},
+                      ImportCase{"RankTypeMissing", R"({"heros":[{"types":[0,1,2]}]})", "heros[0].RankType"},
+                      ImportCase{"AMemberOfTheWrongKind", R"({"SoundOn":"yes"})", "SoundOn is not true or false"},
+                      ImportCase{"MoreHeroesThanARosterHolds", kTooMany.c_str(), "heros holds 1001 heroes"},
+                      ImportCase{"AFullRoster", kFull.c_str(), ""},
+                      ImportCase{"TypesOutOfOrderAreSortedNotRefused", R"({"heros":[{"RankType":2,"types":[4,1,0]}]})", ""}),
+    [](const ::testing::TestParamInfo<ImportCase>& i) { return std::string(i.param.name); });
+
+TEST(ProfileCommandStoreTest, AnImportIntoAStoreThatCannotBeOpenedFailsAndSaysWhy) {
+  auto dir = testsupport::FreshDataDir();
+  std::filesystem::create_directories(dir / engine::PlayerPrefs::kFileName);  // a folder where the store should be
+  std::string file = (dir / "record.json").string();
+  std::ofstream(file) << R"({"Level":4})";
+  ToolRun run = Profile({"import", file}, dir.string());
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.out.find("imported"), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find("the record cannot be stored"), std::string::npos) << run.err;
+}
+
+TEST(ProfileCommandStoreTest, ShowAndExportOnlyReadTheStore) {
+  auto dir = testsupport::FreshDataDir().string();
+  engine::PlayerPrefs::Open(dir);
+  engine::PlayerPrefs::SetString(game::Profile::saveKey, R"({"Level":3,"heros":[{"RankType":9,"types":[0,1,2]}]})");
+  engine::PlayerPrefs::Close();
+  auto stamp = std::filesystem::last_write_time(std::filesystem::path(dir) / engine::PlayerPrefs::kFileName);
+  ToolRun shown = Profile({"show"}, dir);
+  EXPECT_EQ(shown.code, 0) << shown.err;
+  EXPECT_NE(shown.out.find("\"Level\": 3"), std::string::npos);
+  EXPECT_EQ(Profile({"export", dir + "/out.json"}, dir).code, 0);
+  EXPECT_EQ(LatestBackup(dir), "") << "a look at a damaged record keeps no backup: the record stays as it is";
+  EXPECT_EQ(Stored(dir, game::Profile::saveKey), R"({"Level":3,"heros":[{"RankType":9,"types":[0,1,2]}]})");
+  EXPECT_EQ(std::filesystem::last_write_time(std::filesystem::path(dir) / engine::PlayerPrefs::kFileName), stamp);
+  auto empty = testsupport::FreshDataDir();
+  EXPECT_EQ(Profile({"show"}, empty.string()).code, 0);
+  EXPECT_FALSE(std::filesystem::exists(empty / engine::PlayerPrefs::kFileName)) << "no store is created by a look";
+}
+
+TEST(ProfileCommandStoreTest, AnEmptyDataFolderIsAUsageError) {
+  std::ostringstream out, err;
+  EXPECT_EQ(app::RunProfileCommand({"show", "--data-dir", ""}, out, err), 2);
+}
+}  // namespace

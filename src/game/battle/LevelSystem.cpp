@@ -16,13 +16,15 @@ std::vector<EnemyData> LevelSystem::GetEnemies(int level, int slotEnemyCount) {
   const int heroCount = std::min(static_cast<int>(heroes.size()), MAX_HERO);
   std::stable_sort(heroes.begin(), heroes.end(), [](const HeroType& a, const HeroType& b) { return a.Power() > b.Power(); });
   const BattleConfig& config = *BattleConfig::Instance();
-  int totalPower = 0;
+  // Summed wide and saturated: extreme heroes or power bands must not wrap into a negative wave.
+  long long sumPower = 0;
   for (int i = 0; i < heroCount; ++i) {
     int power = heroes[static_cast<size_t>(i)].Power();
     engine::Log::Info("hero power: " + std::to_string(power));
     float rate = config.GetPowerRate(level);
-    totalPower += engine::math::RoundToInt(static_cast<double>(rate) * power);
+    sumPower += engine::math::RoundToInt(static_cast<double>(rate) * power);
   }
+  const int totalPower = engine::math::SaturateToInt(sumPower);
   const int enemyNumber = (level == 1 || level % 5 == 0) ? 1 : std::min(heroCount, slotEnemyCount);
   std::vector<int> shares = GetPowerForEveryEnemy(totalPower, enemyNumber);
   std::vector<EnemyData> enemies;
@@ -42,7 +44,7 @@ std::vector<EnemyData> LevelSystem::GetEnemies(int level, int slotEnemyCount) {
     e.Type = battle::Level::GetRandomEnemyType(e.Range);
     int share = shares[static_cast<size_t>(i)];
     e.HP = engine::math::RoundToInt(static_cast<double>(share) / (static_cast<double>(config.GetATkHpRate(e.Range)) + 1.0));
-    e.Damage = share - e.HP;
+    e.Damage = engine::math::SaturateToInt(static_cast<long long>(share) - e.HP);
     enemies.push_back(e);
   }
   return enemies;
@@ -56,21 +58,21 @@ std::vector<int> LevelSystem::GetPowerForEveryEnemy(int totalPower, int enemyNum
   const int low = engine::math::RoundToInt(average * 0.8);
   const int high = engine::math::RoundToInt(average * 1.4);
   for (int attempt = 0; attempt < RANDOM_POWER_INTERACTION_MAX; ++attempt) {
-    int sum = 0;
+    long long sum = 0;
     for (int i = 0; i < enemyNumber - 1; ++i) {
       float u = engine::Random::Range(0.8f, 1.4f);
       result[static_cast<size_t>(i)] = engine::math::RoundToInt(static_cast<double>(u) * average);
       sum += result[static_cast<size_t>(i)];
     }
-    result.back() = totalPower - sum;
+    result.back() = engine::math::SaturateToInt(totalPower - sum);
     if (low <= result.back() && result.back() <= high) return result;
   }
   // No draw landed in the band: the even split, the remainder on the last, rather than a share
   // outside the band (or below zero).
-  int even = average;
+  long long even = average;
   if (totalPower - even * (enemyNumber - 1) < 0) even = totalPower / enemyNumber;  // tiny totals: never below zero
-  std::fill(result.begin(), result.end(), even);
-  result.back() = totalPower - even * (enemyNumber - 1);
+  std::fill(result.begin(), result.end(), static_cast<int>(even));
+  result.back() = engine::math::SaturateToInt(totalPower - even * (enemyNumber - 1));
   return result;
 }
 

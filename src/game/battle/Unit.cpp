@@ -68,7 +68,8 @@ void Unit::SetIsFreezing(bool freezing) {
 void Unit::SetupProps(int hp, int dmg) {
   health = healthMax = hp;
   damage = dmg;
-  Power = engine::math::RoundToInt(static_cast<double>(GetDefense()) * newBattleConfig().Factory) + damage + health;
+  Power = engine::math::SaturateToInt(
+      static_cast<long long>(engine::math::RoundToInt(static_cast<double>(GetDefense()) * newBattleConfig().Factory)) + damage + health);
 }
 
 float Unit::GetDefense() const { return isRange() ? newBattleConfig().RangeDef : newBattleConfig().MeleeDef; }
@@ -129,7 +130,7 @@ void Unit::TakeBomb(const engine::Vec3& /*explosionPosition*/, int dmg) { TakeDa
 void Unit::TakeDamage(int dmg) {
   if (IsDead()) return;
   if (engine::HighlightEffect* h = highlightEffect.Get()) h->Flash();
-  health -= dmg;
+  health = engine::math::SaturateToInt(static_cast<long long>(health) - dmg);
   if (health > 0) {
     if (game::SkinrenderHitDamage* skin = SkinrenderHitDamage.Get()) skin->Hit();
   } else {
@@ -150,7 +151,7 @@ void Unit::DisplayHealth() {
 
 void Unit::RegenHealth(float rate) {
   int amount = engine::math::RoundToInt(static_cast<double>(healthMax) * rate);
-  health = std::min(healthMax, health + amount);
+  health = std::min(healthMax, engine::math::SaturateToInt(static_cast<long long>(health) + amount));
   DisplayHealth();
   if (TextDamageManager* t = TextDamageManager::instance()) t->RegenText(this, amount);
 }

@@ -4,7 +4,10 @@
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <ctime>
 
 namespace game {
 
@@ -16,24 +19,81 @@ void Profile::Load() {
   if (!engine::PlayerPrefs::HasKey(saveKey)) {
     FirstInitialisation();
   } else {
-    std::string text = engine::PlayerPrefs::GetString(saveKey);
-    UserDataReadResult r = FromSavedText(text, userData);
+    // Whatever is under the key is kept before anything replaces it: the player's record is never lost.
+    const std::string text = StoredText();
+    UserDataReadResult r;
+    if (engine::PlayerPrefs::TypeOf(saveKey) != engine::PrefType::String) {
+      r.error = "it is a number, not a record";
+    } else {
+      r = FromSavedText(text, userData);
+    }
     if (!r.ok) {
-      // Never lose a damaged save silently: keep its text before the new record overwrites it.
-      engine::PlayerPrefs::SetString(backupKey, text);
-      engine::Log::Warningf("the saved record could not be read ({}); it is kept under \"{}\" and a new record is used",
-                            r.error, backupKey);
+      std::string kept = KeepBackup(text);
+      engine::Log::Warningf("the saved record could not be read ({}); {} and a new record is used", r.error,
+                            kept.empty() ? std::string("it stays in the store") : "it is kept under \"" + kept + "\"");
       FirstInitialisation();
     } else {
       for (auto& w : r.warnings) engine::Log::Warningf("saved record: {}", w);
-      lastStored = text;
+      if (r.changed) {
+        // Repaired: the whole original text is kept, and the repaired record replaces it at once.
+        std::string kept = KeepBackup(text);
+        if (!kept.empty()) engine::Log::Warningf("saved record: the original text is kept under \"{}\"", kept);
+        RequestSave();
+      } else {
+        lastStored = text;
+      }
     }
+  }
+  // A tool that only looks opened the store for reading on purpose: nothing to tell.
+  if (!CanSave() && !engine::Engine::Options().readOnlyStore) {
+    engine::Log::Errorf("progress cannot be saved: {}", engine::PlayerPrefs::AccessProblem());
+    toldCannotSave = true;
   }
   HeroType::IdInUse = [](std::string_view id) {
     if (!Profile::HasInstance()) return false;
     const auto& heros = Profile::Instance()->userData.heros;
     return std::any_of(heros.begin(), heros.end(), [&](const HeroType& h) { return h.ID == id; });
   };
+}
+
+std::string Profile::StoredText() {
+  switch (engine::PlayerPrefs::TypeOf(saveKey).value_or(engine::PrefType::String)) {
+    case engine::PrefType::Int: return std::to_string(engine::PlayerPrefs::GetInt(saveKey));
+    case engine::PrefType::Float: return fmt::format("{}", engine::PlayerPrefs::GetFloat(saveKey));
+    case engine::PrefType::String: break;
+  }
+  return engine::PlayerPrefs::GetString(saveKey);
+}
+
+std::vector<std::string> Profile::BackupKeys() {
+  const std::string prefix = std::string(backupKey) + ".";
+  std::vector<std::string> keys;
+  for (std::string& k : engine::PlayerPrefs::Keys())
+    if (k == backupKey || k.rfind(prefix, 0) == 0) keys.push_back(std::move(k));
+  return keys;  // byte order: the time stamps sort oldest first
+}
+
+std::string Profile::KeepBackup(std::string_view text) {
+  if (!engine::PlayerPrefs::CanWrite()) return {};
+  std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+  // Numbered on from the backups of the same second, so a newer one never sorts before an older one.
+  const std::string second = fmt::format("{}.{}.", backupKey, stamp);
+  std::vector<std::string> keys = BackupKeys();
+  int n = static_cast<int>(std::count_if(keys.begin(), keys.end(), [&](const std::string& k) { return k.rfind(second, 0) == 0; }));
+  std::string key = fmt::format("{}{:03}", second, n);
+  while (engine::PlayerPrefs::HasKey(key)) key = fmt::format("{}{:03}", second, ++n);
+  if (!engine::PlayerPrefs::SetString(key, text)) return {};
+  keys = BackupKeys();
+  for (size_t i = 0; i + kBackupGenerations < keys.size(); ++i) engine::PlayerPrefs::DeleteKey(keys[i]);
+  return key;
+}
+
+bool Profile::CanSave() const {
+  return engine::PlayerPrefs::Access() != engine::StoreAccess::ReadOnly && engine::PlayerPrefs::CanWrite();
 }
 
 void Profile::FirstInitialisation() {
@@ -95,9 +155,14 @@ bool Profile::isNewAnimal(AnimalType animal) const {
   return IsOwnerAnimal(animal) && GetAnimalNumber(animal) > 0 && !used;
 }
 
-void Profile::AddHero(const HeroType& hero) {
+bool Profile::AddHero(const HeroType& hero) {
+  if (RosterFull()) {
+    engine::Log::Warningf("the roster is full ({} heroes); {} was not added", kMaxHeroes, hero.ToString());
+    return false;
+  }
   userData.heros.push_back(hero);
   RequestSave();
+  return true;
 }
 
 void Profile::RemoveHero(const HeroType& type) {
@@ -116,6 +181,11 @@ bool Profile::IsNewHero(const HeroType& hero) const {
 }
 
 void Profile::Write() {
+  if (engine::PlayerPrefs::Access() == engine::StoreAccess::ReadOnly) {
+    if (!toldCannotSave && !engine::Engine::Options().readOnlyStore) engine::Log::Errorf("progress cannot be saved: {}", engine::PlayerPrefs::AccessProblem());
+    toldCannotSave = true;
+    return;
+  }
   std::string text = ToSavedText(userData);
   if (engine::PlayerPrefs::SetString(saveKey, text)) lastStored = std::move(text);
 }

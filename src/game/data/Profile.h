@@ -6,6 +6,7 @@
 #include "game/foundation/LazySingleton.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace game {
@@ -13,8 +14,16 @@ namespace game {
 class Profile : public foundation::LazySingleton<Profile> {
  public:
   static constexpr const char* saveKey = "UserDataKey";
-  // A stored record that could not be read is kept here before it is replaced.
+  // A stored record that could not be read whole, or one an import replaces, is kept first under
+  // "UserDataKey.backup.<UTC time>.<n>"; the last few are kept, older ones are deleted.
   static constexpr const char* backupKey = "UserDataKey.backup";
+  static constexpr size_t kBackupGenerations = 5;
+  // Stores `text` as the newest backup; returns its key, empty when it could not be stored.
+  static std::string KeepBackup(std::string_view text);
+  // The backups' keys, oldest first.
+  static std::vector<std::string> BackupKeys();
+  // The stored record's text, whatever the kind of value under the key (a number reads as its digits).
+  static std::string StoredText();
 
   static inline engine::Event<> OnCoinChanged;
 
@@ -36,7 +45,9 @@ class Profile : public foundation::LazySingleton<Profile> {
   int GetAnimalSum() const;
   bool isNewAnimal(AnimalType animal) const;
 
-  void AddHero(const HeroType& hero);
+  // Refused, with a warning, when the roster already holds kMaxHeroes.
+  bool AddHero(const HeroType& hero);
+  bool RosterFull() const { return userData.heros.size() >= kMaxHeroes; }
   void RemoveHero(const HeroType& type);
   int GetHeroNumber(const HeroType&) const { return 1; }
   bool IsNewHero(const HeroType& hero) const;
@@ -49,6 +60,9 @@ class Profile : public foundation::LazySingleton<Profile> {
   bool HasUnsavedChanges() const;
   // Forgets pending writes (tools that only read the record).
   void DiscardPendingWrite();
+  // False when the store cannot keep the record (read-only, or no file could be opened): the game goes
+  // on and says so once.
+  bool CanSave() const;
 
   void Init() override;
   void OnEnable() override;
@@ -64,6 +78,7 @@ class Profile : public foundation::LazySingleton<Profile> {
   game::UserData userData;
   bool requestSave = false;
   std::string lastStored;  // the text in the store as far as we know
+  bool toldCannotSave = false;
 };
 
 }  // namespace game

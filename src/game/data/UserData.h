@@ -42,13 +42,23 @@ struct UserData {
 engine::Json ToJson(const UserData& data);
 std::string ToSavedText(const UserData& data);
 
+// The most heroes a record holds: more would not fit any screen, and every frame walks the roster.
+inline constexpr size_t kMaxHeroes = 1000;
+
+// The store's reader repairs what it can and goes on with a warning; an import refuses any value it
+// would have to drop or change.
+enum class ReadMode { Store, Import };
+
 struct UserDataReadResult {
   bool ok = false;
-  std::string error;                  // why the text could not be read at all
-  std::vector<std::string> warnings;  // members that were skipped
+  std::string error;                  // why the text could not be read (an import: every value refused)
+  std::vector<std::string> warnings;  // values repaired, clamped or left out
+  std::vector<std::string> errors;    // an import's refusals, one per value
+  bool changed = false;               // what was read differs from the text: keep the text as a backup
 };
-// Reads a record: missing members keep new-player values, unknown ones are ignored, a member of the
-// wrong kind is skipped with a warning. Text that is not a JSON object fails.
-UserDataReadResult FromSavedText(const std::string& text, UserData& out);
+// Reads a record: missing members keep new-player values, unknown ones are ignored. A whole number out
+// of its member's range is clamped; a member of the wrong kind keeps its default; a hero is repaired
+// (sorted animals, its rank from "Rank") or else left out. Text that is not a JSON object fails.
+UserDataReadResult FromSavedText(const std::string& text, UserData& out, ReadMode mode = ReadMode::Store);
 
 }  // namespace game

@@ -44,7 +44,10 @@ int HeroType::Power() const {
   const BodyPick& pick = DataManager::Instance()->GetBodyPick(*this);
   const NewBattleConfig& c = BattleConfig::Instance()->newBattleConfig;
   float def = pick.IsRange ? c.RangeDef : c.MeleeDef;
-  return engine::math::RoundToInt(static_cast<double>(def) * static_cast<double>(c.Factory)) + Damage + Hp;
+  // Summed wide: a stored hero may hold any int, and the figure saturates instead of wrapping.
+  long long sum = static_cast<long long>(engine::math::RoundToInt(static_cast<double>(def) * static_cast<double>(c.Factory))) +
+                  Damage + Hp;
+  return engine::math::SaturateToInt(sum);
 }
 
 }  // namespace game

@@ -32,8 +32,13 @@ void MergeAnimalTab::OnMergeComplete() {
     engine::Log::Errorf("animal merge: {} animals in the machine, three are needed", types.size());
     return;
   }
-  HeroType newHero = HeroCreator::CreateHeroData(types[0], types[1], types[2]);
   Profile* profile = Profile::Instance();
+  if (profile->RosterFull()) {
+    // The animals stay the player's: no hero could be added for them.
+    engine::Log::Warningf("animal merge refused: the roster is full ({} heroes); merge heroes to make room", kMaxHeroes);
+    return;
+  }
+  HeroType newHero = HeroCreator::CreateHeroData(types[0], types[1], types[2]);
   for (int i = 0; i < 3; ++i) profile->RemoveAnimal(types[static_cast<size_t>(i)]);
   profile->RequestSave();
   if (MergeSceneUI* screen = Owner()) screen->AddHero(newHero);

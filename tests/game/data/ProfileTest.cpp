@@ -114,11 +114,12 @@ TEST_F(ProfileTest, ADamagedRecordIsKeptAsABackupBeforeANewOneReplacesIt) {
   Profile& p = P();
   EXPECT_EQ(p.UserData().Level, 1);
   EXPECT_EQ(p.GetAnimalNumber(AnimalType::Crab), 1);
-  EXPECT_EQ(PlayerPrefs::GetString(Profile::backupKey), "{\"Level\": 12, \"CoinAm");
+  ASSERT_EQ(Profile::BackupKeys().size(), 1u);
+  EXPECT_EQ(PlayerPrefs::GetString(Profile::BackupKeys().back()), "{\"Level\": 12, \"CoinAm");
   EXPECT_TRUE(log.Contains("could not be read", engine::LogLevel::Warning));
   Frames(1);
   EXPECT_EQ(PlayerPrefs::GetString(Profile::saveKey), kNewPlayer);
-  EXPECT_EQ(PlayerPrefs::GetString(Profile::backupKey), "{\"Level\": 12, \"CoinAm");
+  EXPECT_EQ(PlayerPrefs::GetString(Profile::BackupKeys().back()), "{\"Level\": 12, \"CoinAm");
 }
 
 TEST_F(ProfileTest, SeveralSaveRequestsInOneFrameWriteOnceAndPlainChangesWaitForARequestOrTheEnd) {
