@@ -11,7 +11,13 @@
 #include "engine/SceneManager.h"
 #include "engine/render/Renderer.h"
 #include "engine/Time.h"
+#include "engine/window/Window.h"
 #include "game/content/GameContent.h"
+#include "game/data/Configuration.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
 
 #include <cstdio>
 #include <string>
@@ -33,6 +39,7 @@ constexpr const char* kUsage =
     "  --seed S            seed the random generator (a seeded headless run repeats exactly)\n"
     "  --data-dir D        folder of the save and the key-value store\n"
     "                      (default: $TIDEMERGE_DATA_DIR, else $XDG_DATA_HOME/tidemerge)\n"
+    "  --asset-dir D       read the game's assets from D instead of the installed ones\n"
     "  --scene NAME        start in that scene (Merge, FightingGame, ...)\n"
     "  --script FILE       drive the game with scripted input, one step a line:\n"
     "                      frames N, wait S, tap NAME, tap-at X Y, expect-active NAME,\n"
@@ -47,6 +54,7 @@ engine::EngineOptions EngineOptionsFrom(const Options& o) {
   e.seeded = o.seed.has_value();
   e.seed = o.seed.value_or(0);
   e.dataDir = o.dataDir;
+  e.assetDir = o.assetDir;
   return e;
 }
 
@@ -62,9 +70,20 @@ bool LoadFirstScene(const std::string& asked) {
   return true;
 }
 
+// A configuration error found while the game runs: it ends the run cleanly, never as an abort.
+struct ConfigurationError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+void LoadConfigurationOrThrow() {
+  std::string error;
+  if (!game::LoadConfiguration(error)) throw ConfigurationError(error);
+}
+
 int RunHeadless(const Options& o) {
   engine::Engine::Init(EngineOptionsFrom(o));
   content::RegisterGameContent();
+  LoadConfigurationOrThrow();
   ScriptRunner script;
   bool scripted = !o.script.empty();
   if (scripted) {
@@ -118,6 +137,7 @@ int RunWindow(const Options& o) {
     if (!started) {
       started = true;
       content::RegisterGameContent();
+      LoadConfigurationOrThrow();
       if (!LoadFirstScene(o.scene)) {
         std::fprintf(stderr, "tidemerge: there is no scene named '%s'\n", o.scene.c_str());
         return false;
@@ -131,10 +151,34 @@ int RunWindow(const Options& o) {
   if (code != 0) return code;
   return scripted ? script->ExitCode() : 0;
 }
+
+int Dispatch(const std::vector<std::string>& args);
 }  // namespace
 
 int Main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  // Anything that escapes a run (a configuration asset that fails when first read, say) ends it with
+  // its message and exit code 1, never an abort; a player in a window reads it in a box.
+  try {
+    return Dispatch(args);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tidemerge: %s\n", e.what());
+    auto has = [&](const char* word) { return std::find(args.begin(), args.end(), word) != args.end(); };
+    bool tool = !args.empty() && (args[0] == "prefs" || args[0] == "profile" || args[0] == "battle");
+    // A scripted window is a test or a tour: nobody is there to close a box.
+    bool windowed = !tool && !has("--headless") && !has("--script");
+    try {
+      if (engine::Engine::IsInitialised()) engine::Engine::Shutdown();
+    } catch (const std::exception& again) {
+      std::fprintf(stderr, "tidemerge: while stopping: %s\n", again.what());
+    }
+    if (windowed) engine::ShowErrorBox("Tidemerge cannot go on", e.what());
+    return 1;
+  }
+}
+
+namespace {
+int Dispatch(const std::vector<std::string>& args) {
   // Tools take the rest of the line as their own words.
   if (!args.empty()) {
     std::vector<std::string> rest(args.begin() + 1, args.end());
@@ -165,5 +209,6 @@ int Main(int argc, char** argv) {
   }
   return o.headless ? RunHeadless(o) : RunWindow(o);
 }
+}  // namespace
 
 }  // namespace app

@@ -44,10 +44,15 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         return false;
       }
       out.seed = static_cast<uint64_t>(n);
-    } else if (a == "--data-dir") {
-      const std::string* v = value("--data-dir");
+    } else if (a == "--data-dir" || a == "--asset-dir") {
+      const std::string* v = value(a.c_str());
       if (!v) return false;
-      out.dataDir = *v;
+      // An empty folder would silently mean the default one: the player's real data.
+      if (v->empty()) {
+        error = a + " needs a folder, not an empty word";
+        return false;
+      }
+      (a == "--data-dir" ? out.dataDir : out.assetDir) = *v;
     } else if (a == "--scene") {
       const std::string* v = value("--scene");
       if (!v) return false;

@@ -12,6 +12,7 @@ struct Options {
   long frames = -1;  // -1: until the script ends or the game quits (headless without a script: 600)
   std::optional<uint64_t> seed;
   std::string dataDir;
+  std::string assetDir;  // empty: the built-in asset folder
   std::string script;
   std::string scene;  // start here instead of the first scene
   std::vector<std::string> rest;  // a tool's own words (prefs, profile, battle, ...)

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <exception>
 
 namespace app {
 namespace {
@@ -57,6 +58,9 @@ int RunWindowed(const engine::EngineOptions& options, FrameHook hook) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   bool first = true;
+  // An error that escapes a frame still stops the engine, sound and renderer in order before it goes on up.
+  std::exception_ptr failure;
+  try {
   while (window.PumpEvents()) {
     auto now = Clock::now();
     double delta = first ? 1.0 / 60.0 : std::chrono::duration<double>(now - last).count();
@@ -69,12 +73,16 @@ int RunWindowed(const engine::EngineOptions& options, FrameHook hook) {
     window.Present();
     if (!goOn || engine::Engine::QuitRequested()) break;
   }
+  } catch (...) {
+    failure = std::current_exception();
+  }
   engine::Engine::Shutdown();
   engine::Engine::UnregisterSystem(&audio);
   engine::Engine::UnregisterSystem(&renderer);
   audio.Close();
   renderer.Shutdown();
   window.Close();
+  if (failure) std::rethrow_exception(failure);
   return 0;
 }
 

@@ -200,3 +200,11 @@ bool Window::TakeScreenshotRequest() {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+bool ShowErrorBox(const std::string& title, const std::string& text) {
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
+}
+
+}  // namespace engine

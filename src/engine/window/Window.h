@@ -24,6 +24,9 @@ std::string NoDisplayReason(const DisplayState& state);
 // A window point (pixels from the top-left, in window units) to screen pixels of the drawable, y up.
 Vec2 WindowToScreen(Vec2 windowPoint, Vec2 windowSize, Vec2 drawableSize);
 
+// An error box a player can read and close; blocks until closed. False when none could be shown.
+bool ShowErrorBox(const std::string& title, const std::string& text);
+
 class Window {
  public:
   Window() = default;
