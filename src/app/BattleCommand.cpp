@@ -62,6 +62,7 @@ bool Parse(const std::vector<std::string>& args, BattleArgs& a, std::string& err
     std::string v;
     if (w == "--data-dir") {
       if (!value(a.dataDir)) return false;
+      if (a.dataDir.empty()) return error = "--data-dir needs a folder, not an empty word", false;
     } else if (w == "--seed") {
       uint64_t s = 0;
       if (!value(v)) return false;
@@ -129,6 +130,12 @@ int RunBattleCommand(const std::vector<std::string>& args, std::ostream& out, st
   options.dataDir = a.dataDir;
   engine::Log::SetConsoleLevel(engine::LogLevel::Error);
   engine::Engine::Init(options);
+  // The battle changes the record: without a store on disk that takes writes the change would be lost.
+  if (!engine::PlayerPrefs::CanWrite()) {
+    err << "tidemerge battle: the record cannot be stored: " << engine::PlayerPrefs::AccessProblem() << "\n";
+    engine::Engine::Shutdown();
+    return 1;
+  }
   content::RegisterGameContent();
 
   const bool hadRecord = engine::PlayerPrefs::HasKey(game::Profile::saveKey);

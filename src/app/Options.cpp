@@ -1,14 +1,17 @@
 #include "app/Options.h"
 
-#include <cstdlib>
+#include <charconv>
+#include <cstdint>
+#include <limits>
 
 namespace app {
 namespace {
-bool ParseNumber(const std::string& s, long& out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  long v = std::strtol(s.c_str(), &end, 10);
-  if (*end != '\0') return false;
+// The whole word as a number of type T; false for anything else, out-of-range values included.
+template <typename T>
+bool ParseNumber(const std::string& s, T& out) {
+  T v{};
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return false;
   out = v;
   return true;
 }
@@ -31,19 +34,21 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       long n = 0;
       if (!v) return false;
       if (!ParseNumber(*v, n) || n < 0) {
-        error = "--frames needs a whole number of frames, not '" + *v + "'";
+        error = "--frames needs a whole number of frames from 0 to " + std::to_string(std::numeric_limits<long>::max()) +
+                ", not '" + *v + "'";
         return false;
       }
       out.frames = n;
     } else if (a == "--seed") {
       const std::string* v = value("--seed");
-      long n = 0;
+      uint64_t n = 0;
       if (!v) return false;
-      if (!ParseNumber(*v, n) || n < 0) {
-        error = "--seed needs a whole number, not '" + *v + "'";
+      if (!ParseNumber(*v, n)) {
+        error = "--seed needs a whole number from 0 to " + std::to_string(std::numeric_limits<uint64_t>::max()) +
+                ", not '" + *v + "'";
         return false;
       }
-      out.seed = static_cast<uint64_t>(n);
+      out.seed = n;
     } else if (a == "--data-dir" || a == "--asset-dir") {
       const std::string* v = value(a.c_str());
       if (!v) return false;

@@ -9,7 +9,10 @@
 
 #include <cxxabi.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -69,20 +72,70 @@ std::string DumpTree() {
   return out.str();
 }
 
+namespace {
+// The whole word as a finite number; false for anything else ("abc", "nan", "inf", "5x").
+bool ParseSeconds(const std::string& word, double& out) {
+  double v = 0;
+  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+  if (word.empty() || ec != std::errc() || end != word.data() + word.size() || !std::isfinite(v)) return false;
+  out = v;
+  return true;
+}
+
+bool ParseCount(const std::string& word, long& out) {
+  long v = 0;
+  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+  if (word.empty() || ec != std::errc() || end != word.data() + word.size()) return false;
+  out = v;
+  return true;
+}
+
+// What is wrong with a step's numbers, checked when the script is read; empty when nothing is.
+std::string CheckNumbers(const std::string& command, const std::string& rest) {
+  if (command == "frames") {
+    long n = 0;
+    if (!ParseCount(rest, n) || n <= 0) return "frames needs a positive whole number of frames, not '" + rest + "'";
+  } else if (command == "wait") {
+    double s = 0;
+    if (!ParseSeconds(rest, s) || s < 0) return "wait needs a number of seconds of 0 or more, not '" + rest + "'";
+  } else if (command == "tap-at") {
+    std::istringstream words(rest);
+    std::string x, y, more;
+    double v = 0;
+    words >> x >> y >> more;
+    if (!ParseSeconds(x, v) || !ParseSeconds(y, v) || !more.empty()) return "tap-at needs X Y, not '" + rest + "'";
+  }
+  return {};
+}
+}  // namespace
+
 bool ScriptRunner::LoadFile(const std::string& path, std::string& error) {
-  std::ifstream in(path);
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = "cannot read script " + path + ": it is a folder";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "cannot read script " + path;
     return false;
   }
   std::ostringstream ss;
   ss << in.rdbuf();
-  LoadText(ss.str());
+  if (in.bad()) {
+    error = "cannot read script " + path;
+    return false;
+  }
+  if (!LoadText(ss.str())) {
+    error = path + ": " + loadError_;
+    return false;
+  }
   return true;
 }
 
-void ScriptRunner::LoadText(const std::string& text) {
+bool ScriptRunner::LoadText(const std::string& text) {
   lines_.clear();
+  loadError_.clear();
   std::istringstream in(text);
   std::string raw;
   int number = 0;
@@ -93,10 +146,21 @@ void ScriptRunner::LoadText(const std::string& text) {
     size_t space = line.find_first_of(" \t");
     std::string cmd = line.substr(0, space);
     std::string rest = space == std::string::npos ? "" : Trim(line.substr(space));
+    if (std::string problem = CheckNumbers(cmd, rest); !problem.empty() && loadError_.empty()) {
+      loadError_ = "script line " + std::to_string(number) + ": " + problem;
+    }
     lines_.push_back({number, cmd, rest});
   }
   next_ = 0;
+  exitCode_ = 0;
   finished_ = lines_.empty();
+  // A script with a bad step runs none of its steps: it fails at once.
+  if (!loadError_.empty()) {
+    exitCode_ = 1;
+    finished_ = true;
+    return false;
+  }
+  return true;
 }
 
 void ScriptRunner::Fail(const Line& line, const std::string& message) {
@@ -126,17 +190,16 @@ bool ScriptRunner::Tick() {
 bool ScriptRunner::Execute(const Line& line) {
   const std::string& c = line.command;
   const std::string& arg = line.rest;
+  // The numbers were checked when the script was read.
   if (c == "frames") {
-    long n = std::strtol(arg.c_str(), nullptr, 10);
-    if (n <= 0) {
-      Fail(line, "frames needs a positive count");
-      return false;
-    }
+    long n = 0;
+    ParseCount(arg, n);
     framesToWait_ = n;
     return false;
   }
   if (c == "wait") {
-    double s = std::strtod(arg.c_str(), nullptr);
+    double s = 0;
+    ParseSeconds(arg, s);
     waitUntil_ = engine::Time::unscaledTime() + s;
     return false;
   }

@@ -13,8 +13,11 @@ class ScriptRunner {
  public:
   using ScreenshotFn = std::function<bool(const std::string& path)>;
 
+  // False, with the error, for a file that cannot be read (a folder, say) or a step whose numbers are
+  // wrong ("wait abc", "frames -5"); such a script runs none of its steps.
   bool LoadFile(const std::string& path, std::string& error);
-  void LoadText(const std::string& text);
+  bool LoadText(const std::string& text);
+  const std::string& LoadError() const { return loadError_; }
   // Saving screenshots needs a window; headless runs leave this empty.
   void SetScreenshot(ScreenshotFn fn) { screenshot_ = std::move(fn); }
 
@@ -38,6 +41,7 @@ class ScriptRunner {
   double waitUntil_ = -1;
   bool finished_ = false;
   int exitCode_ = 0;
+  std::string loadError_;
   ScreenshotFn screenshot_;
 };
 

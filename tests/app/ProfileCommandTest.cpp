@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -163,4 +164,54 @@ TEST(ProfileCommandStoreTest, AnEmptyDataFolderIsAUsageError) {
   std::ostringstream out, err;
   EXPECT_EQ(app::RunProfileCommand({"show", "--data-dir", ""}, out, err), 2);
 }
+}  // namespace
+
+#include "app/BattleCommand.h"
+#include "app/PrefsCommand.h"
+
+namespace {
+// Every tool that writes says so and exits non-zero when the store cannot take the write.
+struct WritingTool {
+  const char* name;
+  std::function<int(const std::string& dir, std::ostream& out, std::ostream& err)> run;
+  const char* message;
+};
+void PrintTo(const WritingTool& c, std::ostream* os) { *os << c.name; }
+class WritingToolTest : public ::testing::TestWithParam<WritingTool> {};
+
+TEST_P(WritingToolTest, FailsWithAMessageWhenTheStoreIsAFolder) {
+  auto dir = testsupport::FreshDataDir();
+  std::filesystem::create_directories(dir / engine::PlayerPrefs::kFileName);
+  std::ostringstream out, err;
+  EXPECT_EQ(GetParam().run(dir.string(), out, err), 1) << out.str();
+  EXPECT_NE(err.str().find(GetParam().message), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find(engine::PlayerPrefs::kFileName), std::string::npos) << "names the store: " << err.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, WritingToolTest,
+    ::testing::Values(
+        WritingTool{"PrefsSet",
+                    [](const std::string& d, std::ostream& o, std::ostream& e) {
+                      return app::RunPrefsCommand({"set", "k", "v", "--data-dir", d}, o, e);
+                    },
+                    "cannot open the store"},
+        WritingTool{"PrefsDelete",
+                    [](const std::string& d, std::ostream& o, std::ostream& e) {
+                      return app::RunPrefsCommand({"delete", "k", "--data-dir", d}, o, e);
+                    },
+                    "cannot open the store"},
+        WritingTool{"ProfileImport",
+                    [](const std::string& d, std::ostream& o, std::ostream& e) {
+                      std::string file = d + "/record.json";
+                      std::ofstream(file) << R"({"Level":2})";
+                      return app::RunProfileCommand({"import", file, "--data-dir", d}, o, e);
+                    },
+                    "the record cannot be stored"},
+        WritingTool{"Battle",
+                    [](const std::string& d, std::ostream& o, std::ostream& e) {
+                      return app::RunBattleCommand({"--data-dir", d, "--seed", "3"}, o, e);
+                    },
+                    "the record cannot be stored"}),
+    [](const ::testing::TestParamInfo<WritingTool>& i) { return std::string(i.param.name); });
 }  // namespace

@@ -90,3 +90,76 @@ TEST(OptionsTest, ParsesTheHeadlessOptionsAndRejectsBadValues) {
     EXPECT_FALSE(error.empty());
   }
 }
+
+namespace {
+struct BadStep {
+  const char* name;
+  const char* script;
+  const char* message;
+};
+void PrintTo(const BadStep& c, std::ostream* os) { *os << c.name; }
+
+class ScriptCheckTest : public ScriptRunnerTest, public ::testing::WithParamInterface<BadStep> {};
+
+TEST_P(ScriptCheckTest, AStepWithBadNumbersFailsTheScriptBeforeAnyStepRuns) {
+  app::ScriptRunner r;
+  EXPECT_FALSE(r.LoadText(std::string("tap-at 10 10\n") + GetParam().script));
+  EXPECT_NE(r.LoadError().find(GetParam().message), std::string::npos) << r.LoadError();
+  EXPECT_EQ(r.LoadError().rfind("script line 2: ", 0), 0u) << r.LoadError();
+  EXPECT_FALSE(r.Tick());
+  EXPECT_EQ(r.ExitCode(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, ScriptCheckTest,
+    ::testing::Values(BadStep{"WaitForText", "wait abc", "wait needs a number of seconds"},
+                      BadStep{"WaitForNaN", "wait nan", "not 'nan'"}, BadStep{"WaitBackwards", "wait -5", "not '-5'"},
+                      BadStep{"WaitForever", "wait inf", "not 'inf'"}, BadStep{"WaitForNothing", "wait", "not ''"},
+                      BadStep{"FramesWithATail", "frames 5x", "frames needs a positive whole number"},
+                      BadStep{"FramesZero", "frames 0", "not '0'"},
+                      BadStep{"FramesBeyondLong", "frames 99999999999999999999", "frames needs"},
+                      BadStep{"TapAtOneNumber", "tap-at 12", "tap-at needs X Y"}),
+    [](const ::testing::TestParamInfo<BadStep>& i) { return std::string(i.param.name); });
+
+TEST(ScriptFileTest, AFolderGivenAsTheScriptIsRefused) {
+  app::ScriptRunner r;
+  std::string error;
+  auto dir = testsupport::FreshDataDir();
+  EXPECT_FALSE(r.LoadFile(dir.string(), error));
+  EXPECT_NE(error.find("it is a folder"), std::string::npos) << error;
+  EXPECT_FALSE(r.LoadFile((dir / "missing.txt").string(), error));
+  EXPECT_NE(error.find("cannot read script"), std::string::npos) << error;
+}
+
+struct OptionCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* error;  // "" when accepted
+};
+void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.name; }
+class OptionValuesTest : public ::testing::TestWithParam<OptionCase> {};
+
+TEST_P(OptionValuesTest, OutOfRangeAndEmptyValuesAreRefusedNamingTheOption) {
+  app::Options o;
+  std::string error;
+  bool ok = app::ParseOptions(GetParam().args, o, error);
+  if (*GetParam().error) {
+    EXPECT_FALSE(ok);
+    EXPECT_NE(error.find(GetParam().error), std::string::npos) << error;
+  } else {
+    EXPECT_TRUE(ok) << error;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, OptionValuesTest,
+    ::testing::Values(OptionCase{"SeedBeyond64Bits", {"--seed", "18446744073709551616"}, "--seed needs a whole number"},
+                      OptionCase{"LargestSeed", {"--seed", "18446744073709551615"}, ""},
+                      OptionCase{"NegativeSeed", {"--seed", "-1"}, "--seed needs"},
+                      OptionCase{"SeedWithATail", {"--seed", "7up"}, "--seed needs"},
+                      OptionCase{"FramesBeyondLong", {"--frames", "99999999999999999999"}, "--frames needs"},
+                      OptionCase{"NegativeFrames", {"--frames", "-3"}, "--frames needs"},
+                      OptionCase{"EmptyDataDir", {"--data-dir", ""}, "--data-dir needs a folder"},
+                      OptionCase{"EmptyAssetDir", {"--asset-dir", ""}, "--asset-dir needs a folder"}),
+    [](const ::testing::TestParamInfo<OptionCase>& i) { return std::string(i.param.name); });
+}  // namespace

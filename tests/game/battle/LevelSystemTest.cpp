@@ -3,8 +3,10 @@
 
 #include "engine/Random.h"
 #include "game/battle/LevelSystem.h"
+#include "game/data/BattleConfig.h"
 #include "game/data/LevelTypes.h"
 
+#include <climits>
 #include <numeric>
 
 namespace battletest {
@@ -99,6 +101,41 @@ TEST_F(BattleTest, WithoutASplitInTheBandTheEvenSplitIsUsed) {
   for (int s : even) EXPECT_GE(s, 0);
   EXPECT_TRUE(LevelSystem::GetPowerForEveryEnemy(100, 0).empty());
 }
+
+// Heroes and power bands at the ends of their range: the sums are wide and saturate, nothing wraps.
+struct ExtremeCase {
+  const char* name;
+  int damage, hp;
+  int bandMin, bandMax;
+  int atkHpMin, atkHpMax;
+};
+void PrintTo(const ExtremeCase& c, std::ostream* os) { *os << c.name; }
+class ExtremeWave : public BattleTest, public ::testing::WithParamInterface<ExtremeCase> {};
+
+TEST_P(ExtremeWave, SharesStayWithinTheIntRangeAndNeverGoNegative) {
+  const ExtremeCase& c = GetParam();
+  game::BattleConfig& config = *game::BattleConfig::Instance();
+  const game::BattleConfig saved = config;
+  for (auto* band : {&config.Level1Power}) *band = {1, c.bandMin, c.bandMax};
+  for (auto& band : config.levelPowers) band = {band.level, c.bandMin, c.bandMax};
+  for (auto& m : config.meleeRangeConfig) m.min = c.atkHpMin, m.max = c.atkHpMax;
+  for (int i = 0; i < 6; ++i) AddHero(c.hp, c.damage);
+  for (int level : {1, 3, 4}) {
+    SCOPED_TRACE(level);
+    for (const auto& e : LevelSystem::GetEnemies(level, 6)) {
+      EXPECT_GE(static_cast<long long>(e.HP) + e.Damage, 0);
+      EXPECT_GE(e.HP, 0);
+    }
+  }
+  config = saved;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, ExtremeWave,
+    ::testing::Values(ExtremeCase{"StrongestHeroes", INT_MAX, INT_MAX, 10, 30, 10, 30},
+                      ExtremeCase{"HugePowerBand", 1000, 10000, INT_MAX - 1, INT_MAX, 10, 30},
+                      ExtremeCase{"HugeAttackToHealthRatio", 1000, 10000, 10, 30, INT_MAX - 1, INT_MAX}),
+    [](const ::testing::TestParamInfo<ExtremeCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace battletest
