@@ -1,6 +1,9 @@
 #pragma once
-// The clips the mixer can play, by name. Sounds are synthesised at start (mono floats at SampleRate) and
-// registered here; "Sounds/<name>" finds the clip registered as <name>.
+// The clips the mixer can play, by name. Sounds are synthesised from recipes (mono floats at SampleRate)
+// and registered here; "Sounds/<name>" finds the clip registered as <name>. A recipe registers its name
+// at once and makes its samples only when a back end first asks for them, so a run that plays nothing
+// (headless, tests) knows every name without paying for the synthesis.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +18,7 @@ struct AudioClip {
 };
 
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
+using AudioRecipe = std::function<std::vector<float>()>;
 
 class AudioClips {
  public:
@@ -22,8 +26,14 @@ class AudioClips {
 
   // Replaces a clip of the same name. Samples outside -1..1 are clamped; non-finite ones become 0.
   static void Register(std::string name, std::vector<float> samples);
+  // Registers the name now; the recipe runs on the first Find (main thread), its samples cleaned as above.
+  static void RegisterRecipe(std::string name, AudioRecipe recipe);
+  // The clip with its samples, synthesising it first if it was registered as a recipe.
   static AudioClipPtr Find(std::string_view name);
-  static bool Has(std::string_view name) { return Find(name) != nullptr; }
+  // Whether the name is registered; never synthesises.
+  static bool Has(std::string_view name);
+  // Whether the clip's samples exist yet (a recipe that has not run reads false).
+  static bool IsSynthesised(std::string_view name);
   static std::vector<std::string> Names();
   static void Clear();
 };

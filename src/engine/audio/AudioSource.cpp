@@ -47,6 +47,15 @@ void AudioSource::Play() {
   voice_ = AudioBackend::Get().Play(clip, appliedVolume_, loop);
 }
 
+void AudioSource::SetMute(bool muted) {
+  mute = muted;
+  float v = EffectiveVolume();
+  if (voice_ >= 0 && v != appliedVolume_) {
+    appliedVolume_ = v;
+    AudioBackend::Get().SetVolume(voice_, v);
+  }
+}
+
 void AudioSource::OnUpdate() {
   if (voice_ < 0) return;
   AudioBackend& backend = AudioBackend::Get();

@@ -19,8 +19,12 @@ class AudioSource : public Behaviour {
   void Pause();
   void UnPause();
   void PlayOneShot(const std::string& clipName, float volumeScale = 1.0f);
+  // Mutes or unmutes at once (the back end hears it before the next mix), keeping the position.
+  void SetMute(bool muted);
   bool isPlaying() const { return playing_ && !paused_; }
   bool isPaused() const { return paused_; }
+  // The back end's voice of the playing clip, -1 when none.
+  int voice() const { return voice_; }
   void OnEnable() override;
   // Follows changes of mute and volume while playing: a muted source keeps playing silently, so it is
   // heard again from where it has got to; notices when a one-shot clip has ended.

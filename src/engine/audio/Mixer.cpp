@@ -1,6 +1,7 @@
 #include "engine/audio/Mixer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -75,6 +76,11 @@ void Mixer::SetVolume(int id, float volume) {
 
 bool Mixer::IsPlaying(int id) const { return Resolve(id) != nullptr; }
 
+long Mixer::Position(int id) const {
+  const Voice* v = Resolve(id);
+  return v ? static_cast<long>(v->position) : -1;
+}
+
 int Mixer::ActiveVoices() const {
   int n = 0;
   for (const Voice& v : voices_) n += v.active ? 1 : 0;
@@ -110,7 +116,23 @@ void Mixer::Mix(float* out, int frames) {
     if (v.active && !v.loop && v.position >= s.size()) v.active = false;
     if (!v.active) v.clip.reset();
   }
-  for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  Limit(out, frames);
+}
+
+// A peak limiter: the gain drops at once to whatever keeps the loudest sample at the ceiling and comes
+// back smoothly, so a pile of one-shots over the music gets quieter for a moment instead of clipping.
+void Mixer::Limit(float* out, int frames) {
+  for (int f = 0; f < frames; ++f) {
+    float& l = out[2 * f];
+    float& r = out[2 * f + 1];
+    const float peak = std::max(std::fabs(l), std::fabs(r));
+    envelope_ = std::max(peak, envelope_ * kRelease);
+    if (envelope_ > kCeiling) {
+      const float gain = kCeiling / envelope_;
+      l *= gain;
+      r *= gain;
+    }
+  }
 }
 
 }  // namespace engine

@@ -22,10 +22,14 @@ class Mixer final : public AudioBackend {
   void SetMasterVolume(float volume) override { masterVolume_ = volume < 0 ? 0 : volume; }
   bool HasClip(const std::string& clip) const override { return AudioClips::Has(clip); }
 
-  // Sums every playing voice into `out` (frames * 2 floats), clamped to -1..1. While the master is
-  // paused it writes silence and no voice moves on.
+  // Sums every playing voice into `out` (frames * 2 floats) and limits the sum so no sample goes past
+  // the ceiling (just under full scale) while quiet passages pass untouched. While the master is paused
+  // it writes silence and no voice moves on.
   void Mix(float* out, int frames);
   int ActiveVoices() const;
+  // Samples a voice has played so far (-1 when the id is not playing).
+  long Position(int voice) const;
+  static constexpr float kCeiling = 0.98f;
   void StopAll();
 
  private:
@@ -39,6 +43,8 @@ class Mixer final : public AudioBackend {
     bool paused = false;
     bool active = false;
   };
+  static constexpr float kRelease = 0.9995f;  // per sample: back to full gain in about 50 ms
+  void Limit(float* out, int frames);
   Voice* Resolve(int id);
   const Voice* Resolve(int id) const;
 
@@ -46,6 +52,7 @@ class Mixer final : public AudioBackend {
   uint64_t starts_ = 0;
   float masterVolume_ = 1;
   bool masterPaused_ = false;
+  float envelope_ = 0;
 };
 
 }  // namespace engine

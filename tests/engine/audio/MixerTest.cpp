@@ -49,12 +49,30 @@ TEST_F(MixerTest, OneShotsOverlapAndSum) {
   EXPECT_EQ(mixer.ActiveVoices(), 2);
 }
 
-TEST_F(MixerTest, TheSumIsClippedToFullScale) {
-  mixer.Play("loud", 1, false);
-  mixer.Play("loud", 1, false);
-  mixer.SetMasterVolume(2);
-  std::vector<float> s = Mix(2);
-  EXPECT_FLOAT_EQ(s[0], 1.0f);
+TEST_F(MixerTest, MusicAndTenOverlappingOneShotsAreLimitedNotClipped) {
+  // A full-scale square wave as the one-shot, a steady tone as the music.
+  std::vector<float> square(4000), tone(8000);
+  for (size_t i = 0; i < square.size(); ++i) square[i] = (i / 50) % 2 ? 1.0f : -1.0f;
+  for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.5f * std::sin(static_cast<float>(i) * 0.05f);
+  AudioClips::Register("square", square);
+  AudioClips::Register("tone", tone);
+  mixer.Play("tone", 1, true);
+  for (int i = 0; i < 10; ++i) mixer.Play("square", 1, false);
+  std::vector<float> s = Mix(3000);
+  float peak = 0;
+  int pinned = 0;  // samples stuck at full scale, the mark of hard clipping
+  for (float x : s) {
+    peak = std::max(peak, std::fabs(x));
+    if (std::fabs(x) >= 0.999f) ++pinned;
+  }
+  EXPECT_LE(peak, Mixer::kCeiling + 1e-6f);
+  EXPECT_GT(peak, 0.5f) << "the limiter turns the sum down, not off";
+  EXPECT_EQ(pinned, 0);
+  // Once the one-shots are over and the gain has come back, the music plays as it is.
+  Mix(9003);
+  std::vector<float> after = Mix(10);
+  const size_t position = (3000 + 9003) % tone.size();  // the music loops
+  for (size_t i = 0; i < after.size(); ++i) EXPECT_NEAR(after[i], tone[position + i], 1e-5f);
 }
 
 TEST_F(MixerTest, OneShotsEndAndLoopsWrap) {
