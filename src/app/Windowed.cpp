@@ -7,7 +7,6 @@
 #include "engine/audio/SdlAudio.h"
 #include "engine/render/Renderer.h"
 #include "engine/window/Window.h"
-#include "game/content/SoundRecipes.h"
 
 #include <chrono>
 #include <cstdio>
@@ -53,7 +52,6 @@ int RunWindowed(const engine::EngineOptions& options, FrameHook hook) {
   engine::SdlAudio audio;
   audio.Open();
   engine::Engine::RegisterSystem(&audio);
-  content::RegisterSoundRecipes();
 
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();

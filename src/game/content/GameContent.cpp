@@ -2,16 +2,20 @@
 
 #include "game/content/ArtGallery.h"
 #include "game/content/BattleScene.h"
+#include "game/content/EconomyUi.h"
 #include "game/content/HeroModels.h"
 #include "game/content/MergeScene.h"
+#include "game/content/SoundRecipes.h"
 #include "game/foundation/FoundationPrefabs.h"
 
 namespace content {
 void RegisterGameContent() {
   foundation::RegisterFoundationPrefabs();
   RegisterHeroPrefabs();
+  RegisterEconomyPrefabs();
   RegisterMergeScene();
   RegisterBattleContent();
   RegisterArtGallery();
+  RegisterSoundRecipes();
 }
 }  // namespace content

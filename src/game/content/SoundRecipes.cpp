@@ -363,11 +363,11 @@ void RegisterSoundRecipes() {
       {"meleeAttackFinish0", [] { return MeleeAttackFinish(1.0f, 81); }},
       {"meleeAttackFinish1", [] { return MeleeAttackFinish(0.8f, 91); }},
   };
-  for (const auto& [name, make] : recipes) AudioClips::Register(name, make());
+  for (const auto& [name, make] : recipes) AudioClips::RegisterRecipe(name, make);
   static const int progressionA[8] = {0, 9, 5, 7, 0, 9, 5, 7};
   static const int progressionB[8] = {0, 5, 9, 7, 5, 0, 2, 7};
-  AudioClips::Register(BackgroundMusicNames()[0], BackgroundTrack(261.63f, progressionA, 7000));
-  AudioClips::Register(BackgroundMusicNames()[1], BackgroundTrack(233.08f, progressionB, 9000));
+  AudioClips::RegisterRecipe(BackgroundMusicNames()[0], [] { return BackgroundTrack(261.63f, progressionA, 7000); });
+  AudioClips::RegisterRecipe(BackgroundMusicNames()[1], [] { return BackgroundTrack(233.08f, progressionB, 9000); });
 }
 
 }  // namespace content

@@ -48,13 +48,23 @@ void SoundManager::PlayOneShot(std::string_view soundName) {
   if (!clip) return;
   ++playedCount;
   lastPlayed.assign(soundName);
+  if (auto it = playCounts.find(soundName); it != playCounts.end()) {
+    ++it->second;
+  } else {
+    playCounts.emplace(std::string(soundName), 1);
+  }
   if (engine::AudioSource* source = oneshotAudioSouce.Get()) source->PlayOneShot(*clip);
+}
+
+int SoundManager::PlayCount(std::string_view soundName) {
+  auto it = playCounts.find(soundName);
+  return it == playCounts.end() ? 0 : it->second;
 }
 
 const std::string* SoundManager::GetClip(std::string_view soundName) {
   if (auto it = clipDic.find(soundName); it != clipDic.end()) return it->second.empty() ? nullptr : &it->second;
   std::string path = "Sounds/" + std::string(soundName);
-  if (!engine::AudioClips::Find(path)) {
+  if (!engine::AudioClips::Has(path)) {
     engine::Log::Warning("Sound : " + std::string(soundName) + "  not found");
     // Remembered as missing (an empty path), so a sound played on every blow is neither looked up nor
     // reported again.

@@ -25,12 +25,15 @@ class SoundManager : public engine::Behaviour {
   // How many one-shots were played and the last one (the headless tools and tests read these).
   static inline int playedCount = 0;
   static inline std::string lastPlayed;
+  // How often each name was played in this run.
+  static int PlayCount(std::string_view soundName);
 
   void OnCreate() override;
   void OnDestroy() override;
 
  private:
   static inline engine::Handle<SoundManager> instance;
+  static inline std::map<std::string, int, std::less<>> playCounts;
   std::map<std::string, std::string, std::less<>> clipDic;  // name -> "Sounds/<name>", or "" when missing
   engine::Handle<engine::AudioSource> oneshotAudioSouce;
 };

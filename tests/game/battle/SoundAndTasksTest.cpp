@@ -38,7 +38,9 @@ TEST_F(BattleTest, TheKillingBlowPlaysAFinishSound) {
   ASSERT_TRUE(RunUntilDecided());
   EXPECT_EQ(Battle().CurrentState(), game::GameplayStateKey::Win);
   EXPECT_EQ(game::AiMeleAttack::attackSounds, &game::AiMeleAttack::soundEndNames);
-  EXPECT_TRUE(log.Contains("Sound : meleeAttackFinish"));
+  EXPECT_GT(game::SoundManager::PlayCount("meleeAttackFinish0") + game::SoundManager::PlayCount("meleeAttackFinish1"), 0);
+  // Every sound the battle plays has its clip.
+  EXPECT_FALSE(log.Contains("  not found"));
 }
 
 TEST_F(BattleTest, AFrozenUnitHoldsStillForThreeSecondsAndThenThaws) {
