@@ -8,12 +8,23 @@
 #include "engine/ui/Graphic.h"
 #include "game/battle/Level.h"
 #include "game/battle/Unit.h"
+#include "game/data/Profile.h"
 
 #include <string>
 
 namespace game {
+namespace {
+// Designer readouts are seen only while the hidden debug switch is on.
+void ShowWhileDebug(engine::Component* c) {
+  if (!c) return;
+  const bool on = Profile::Instance()->UserData().Debug;
+  if (c->gameObject()->activeSelf() != on) c->gameObject()->SetActive(on);
+}
+}  // namespace
 
 void UITotalDamageHp::OnUpdate() {
+  ShowWhileDebug(damageText.Get());
+  ShowWhileDebug(hpText.Get());
   // Only rewritten when the totals change, so the frame allocates nothing.
   if (engine::Text* t = damageText.Get()) {
     std::string s = std::to_string(battle::Level::totalEnemyDamage);
@@ -43,6 +54,12 @@ void DebugDamageAndHp::Init(Unit* unit) {
   transform()->SetPosition(unit->transform()->position());
   if (engine::TextMesh* t = damageText.Get()) t->text = std::to_string(unit->damage);
   if (engine::TextMesh* t = hpText.Get()) t->text = std::to_string(unit->health);
+  OnUpdate();
+}
+
+void DebugDamageAndHp::OnUpdate() {
+  ShowWhileDebug(damageText.Get());
+  ShowWhileDebug(hpText.Get());
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 // Debug displays: the level's total enemy damage and health (UI texts, every frame), and a label over
-// one unit with its damage and health (3D texts, set once).
+// one unit with its damage and health (3D texts, set once). Their texts show only while the player's
+// hidden debug switch is on.
 #include "engine/Component.h"
 #include "engine/Object.h"
 
@@ -27,6 +28,7 @@ class DebugDamageAndHp : public engine::Behaviour {
   // Puts a "debugDamageHp" label on the unit; nullptr when the asset is missing.
   static DebugDamageAndHp* MakeFollow(Unit* unit);
   void Init(Unit* unit);
+  void OnUpdate() override;
 };
 
 }  // namespace game

@@ -38,6 +38,9 @@
 #include "game/battle/ThemeController.h"
 #include "game/battle/UnitManager.h"
 #include "game/battle_ui/DebugDisplays.h"
+#include "game/content/EconomyUi.h"
+#include "game/content/SceneAudio.h"
+#include "game/flow/SoundButtons.h"
 #include "game/battle_ui/GameplayUI.h"
 #include "game/merge/CardGrid.h"
 #include "game/battle_ui/UIBattleHeroItem.h"
@@ -152,6 +155,7 @@ void BuildHeroCardPrefab(GameObject& root) {
   bg->color = Color::White();  // tinted with the hero's rank colour by the card
   bg->cornerRadius = 28;
   root.AddComponent<engine::Button>();
+  root.AddComponent<game::SoundClickButton>();
   root.AddComponent<engine::CanvasGroup>();
   GameObject* inner = UiBox("inner", root.transform(), {0.5f, 0.5f}, {0, 18}, {192, 200}, {1, 1, 1, 0.35f}, 24);
   inner->GetComponent<engine::Image>()->raycastTarget = false;
@@ -419,8 +423,9 @@ void BuildBattleScene(const BattleSceneOptions& options) {
   hud->hidePlayerRecttransform = hidePlayer->rectTransform();
   hud->hideEnemyRecttransform = hideEnemy->rectTransform();
 
+  // A designer's readout, shown only while debug is on.
   GameObject* debugTotals = GameObject::CreateUI("UITotalDamageHp", uiObject->transform());
-  debugTotals->rectTransform()->Place({1, 1}, {-120, -60}, {220, 80});
+  debugTotals->rectTransform()->Place({1, 0.5f}, {-120, 260}, {220, 80});
   auto* totals = debugTotals->AddComponent<game::UITotalDamageHp>();
   totals->damageText = UiText("damageText", debugTotals->transform(), "0", 24);
   totals->damageText->rectTransform()->Place({0.5f, 1}, {0, -20}, {220, 36});
@@ -430,6 +435,11 @@ void BuildBattleScene(const BattleSceneOptions& options) {
   GameObject* skillPopup = UiBox("SkillPopup", uiObject->transform(), {0.5f, 0.5f}, {0, 0}, {900, 600}, Color{0, 0, 0, 0.6f}, 40);
   skillPopup->SetActive(false);
   auto [win, lose] = BuildBattlePopups(uiObject->transform());
+  // The balance stays above the popups, and the victory's coins fly over everything into it.
+  engine::RectTransform* coinIcon = nullptr;
+  BuildCoinBar(root, {1, 1}, {-175, -90}, &coinIcon);
+  BuildCoinCollect(root, {0, -130}, coinIcon);
+  AddClickSounds(canvas);
 
   auto* ui = uiObject->AddComponent<game::GameplayUI>();
   ui->uiHeroHolder = holder->transform();
@@ -446,6 +456,9 @@ void BuildBattleScene(const BattleSceneOptions& options) {
   ui->LosePopup = lose;
   ui->UiSelectHeroGroup = selectCanvasGroup;
   ui->VsHealthBarUI = hud;
+
+  BuildCoinManager(Obj("coinPoint", nullptr, {0, 2, kHeroRowZ})->transform());
+  AddBackgroundMusic();
 
   // The state machine last: it sets the battle up when created, with everything above in place.
   GameObject* gameplayObject = Obj("Gameplay", nullptr);

@@ -17,6 +17,7 @@
 #include "game/foundation/KordoUtils.h"
 #include "game/merge/MergeServices.h"
 #include "game/rewards/SceneLoad.h"
+#include "game/rewards/UICoinCollect.h"
 #include "game/rewards/UIRewardAnimal.h"
 
 #include <string>
@@ -54,7 +55,6 @@ void WinPopup::Init() {
 
   rewardCoinAmount = 50 * engine::Random::Range(5, 8);
   if (engine::Text* t = coinText.Get()) t->text = std::to_string(rewardCoinAmount);
-  if (engine::Text* t = balanceText.Get()) t->text = std::to_string(Profile::Instance()->CoinAmount());
 
   SetScale(rewardAnimal1.Get(), 1);
   SetScale(rewardAnimal2.Get(), 1);
@@ -221,32 +221,20 @@ void WinPopup::CollectAndNext(int coinAmmount) {
   mergeservices::ClaimItem(rewardAnimalType2, animal2CollectNumber, ItemAnimalFrom::Battle);
 }
 
-// The coins land one after another over a second, the balance rising by coinValue each; the level
-// moves on after the last one.
+// The coins fly into the balance one by one; the level moves on after the last one. A scene without
+// flying coins pays the sum at once.
 void WinPopup::PayCoins(int coins) {
-  coinsToPay = coins;
-  coinsPaid = 0;
   engine::Handle<WinPopup> self(this);
-  auto land = [self](int landed) {
-    WinPopup* popup = self.Get();
-    if (!popup) return;
-    Profile* profile = Profile::Instance();
-    for (; popup->coinsPaid < landed && popup->coinsPaid < popup->coinsToPay; ++popup->coinsPaid)
-      profile->SetCoinAmount(profile->CoinAmount() + coinValue);
-    if (engine::Text* t = popup->balanceText.Get()) t->text = std::to_string(profile->CoinAmount());
+  auto next = [self] {
+    if (WinPopup* popup = self.Get()) popup->NextLevel();
   };
-  if (coins <= 0) {
-    NextLevel();
+  if (UICoinCollect* collect = UICoinCollect::Instance.Get()) {
+    collect->Collect(coins, coinValue, next);
     return;
   }
-  engine::Tween::To([self] { return self ? self->coinsPaid : 0; }, land, coins, coinCollectDuration)
-      .SetUpdate(true)
-      .SetTarget(this)
-      .OnComplete([self, land] {
-        if (!self) return;
-        land(self->coinsToPay);
-        self->NextLevel();
-      });
+  Profile* profile = Profile::Instance();
+  profile->SetCoinAmount(profile->CoinAmount() + coins * coinValue);
+  NextLevel();
 }
 
 void WinPopup::NextLevel() {

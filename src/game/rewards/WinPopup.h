@@ -23,12 +23,8 @@ class WinPopup : public Popup {
   static constexpr int coinValue = 10;
   // The coin reward of the current victory; the battle scene resets it when it starts.
   static inline int rewardCoinAmount = 0;
-  // How long the coins take to land in the balance.
-  static constexpr float coinCollectDuration = 1.0f;
 
   engine::Handle<engine::Text> coinText;
-  // The player's balance, counting up as the collected coins land (optional).
-  engine::Handle<engine::Text> balanceText;
   engine::Handle<engine::Button> rewardButton;
   engine::Handle<engine::Button> nothankButton;
   engine::Handle<engine::Button> nothankButtonLevel1;
@@ -75,8 +71,6 @@ class WinPopup : public Popup {
   bool showPending = false;  // Init ran while the popup was not yet live
   bool showFinished = false;
   bool leaving = false;
-  int coinsToPay = 0;
-  int coinsPaid = 0;
 };
 
 }  // namespace game
