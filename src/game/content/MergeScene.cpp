@@ -1,6 +1,10 @@
 #include "game/content/MergeScene.h"
 
 #include "game/content/ArtMergeMachine.h"
+#include "game/content/EconomyUi.h"
+#include "game/content/RankScreen.h"
+#include "game/content/SceneAudio.h"
+#include "game/content/SettingsScreen.h"
 
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
@@ -23,6 +27,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "game/data/GameTypes.h"
+#include "game/flow/SettingPopup.h"
+#include "game/flow/SoundButtons.h"
 #include "game/foundation/Layers.h"
 #include "game/merge/CardGrid.h"
 #include "game/merge/DisplayHeroInfo.h"
@@ -37,6 +43,7 @@
 #include "game/merge/TabSelector.h"
 #include "game/merge/UIAnimalItem.h"
 #include "game/merge/UIHeroItem.h"
+#include "game/rewards/RankPopup.h"
 #include "game/rewards/RewardConfirmPopup.h"
 
 #include <string>
@@ -153,6 +160,7 @@ void BuildAnimalCard(GameObject& root) {
   root.rectTransform()->SetSizeDelta({300, 330});
   Box(&root, kCream, 34);
   root.AddComponent<engine::Button>();
+  root.AddComponent<game::SoundClickButton>();
   auto* card = root.AddComponent<game::UIAnimalItem>();
   Transform* t = root.transform();
   Panel("shine", t, {0.5f, 1}, {0, -70}, {260, 120}, Color::FromHex(0xd8ecf7), 28)->GetComponent<engine::Image>()->raycastTarget = false;
@@ -180,6 +188,7 @@ void BuildHeroCard(GameObject& root) {
   root.rectTransform()->SetSizeDelta({230, 290});
   auto* bg = Box(&root, Color::White(), 30);
   root.AddComponent<engine::Button>();
+  root.AddComponent<game::SoundClickButton>();
   auto* card = root.AddComponent<game::UIHeroItem>();
   card->bgImage = bg;
   Transform* t = root.transform();
@@ -294,6 +303,7 @@ void BuildPortraitRig(GameObject& root) {
 }  // namespace
 
 void RegisterMergeScene() {
+  RegisterRankPrefabs();
   engine::Resources::RegisterPrefab(kAnimalCardPrefab, BuildAnimalCard, true);
   engine::Resources::RegisterPrefab(kHeroCardPrefab, BuildHeroCard, true);
   engine::Resources::RegisterPrefab(kPortraitRigPrefab, BuildPortraitRig);
@@ -372,6 +382,7 @@ void BuildMergeScene() {
   GameObject* top = Panel("topBar", canvas, {0.5f, 1}, {0, -90}, {1040, 130}, {0.05f, 0.12f, 0.2f, 0.5f}, 44);
   top->GetComponent<engine::Image>()->raycastTarget = false;
   PlacedLabel("title", top->transform(), {0, 0.5f}, {250, 0}, {440, 100}, "TIDEMERGE", 58, Color::FromHex(0xffe066));
+  BuildCoinBar(top->transform(), {1, 0.5f}, {-310, 0});
   screen->settingButton = ButtonBox("settingButton", top->transform(), {1, 0.5f}, {-80, 0}, {100, 100}, {1, 1, 1, 0.15f}, "", 0);
   Panel("gear", screen->settingButton->transform(), {0.5f, 0.5f}, {0, 0}, {76, 76}, Color::White(), 0, "gear")
       ->GetComponent<engine::Image>()
@@ -473,6 +484,21 @@ void BuildMergeScene() {
   popup->rewardButton = ButtonBox("rewardButton", panel->transform(), {0.5f, 0}, {0, 150}, {560, 160}, Color::FromHex(0x2ecc71), "FREE", 68, "video");
   popup->closeButton = ButtonBox("closeButton", panel->transform(), {1, 1}, {-70, -70}, {100, 100}, Color::FromHex(0xff4d5e), "X", 54);
   screen->RewardConfirmPopup = popup;
+
+  // The leaderboard and the settings, over everything else.
+  engine::Button* rankButton =
+      ButtonBox("rankButton", canvas, {0, 1}, {110, -250}, {150, 150}, Color::FromHex(0x7950f2), "", 0);
+  Panel("trophy", rankButton->transform(), {0.5f, 0.5f}, {0, 12}, {84, 84}, Color::FromHex(0xffe066), 0, "star")
+      ->GetComponent<engine::Image>()
+      ->raycastTarget = false;
+  PlacedLabel("label", rankButton->transform(), {0.5f, 0}, {0, 24}, {150, 40}, "RANK", 30, Color::White());
+  game::RankPopup* rank = BuildRankPopup(canvas);
+  rankButton->onClick.Add([r = engine::Handle<game::RankPopup>(rank)] {
+    if (game::RankPopup* p = r.Get()) p->Show();
+  });
+  screen->SettingPopup = BuildSettingPopup(canvas);
+  AddClickSounds(canvasObject);
+  AddBackgroundMusic();
 }
 
 }  // namespace content
