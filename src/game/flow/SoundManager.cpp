@@ -7,7 +7,6 @@
 #include "engine/audio/AudioSource.h"
 #include "game/data/Profile.h"
 #include "game/foundation/SceneLookup.h"
-#include "game/rewards/Popup.h"
 
 namespace game {
 
@@ -28,14 +27,9 @@ void SoundManager::OnCreate() {
   if (!instance || instance.Get() == this) {
     instance = this;
     engine::KeepAcrossLoads(gameObject());
-    Popup::playSound = [](const char* name) { SoundManager::Instance()->PlayOneShot(name); };
   } else {
     engine::Destroy(gameObject());
   }
-}
-
-void SoundManager::OnDestroy() {
-  if (instance.Get() == this || instance.IsMissing()) Popup::playSound = nullptr;
 }
 
 void SoundManager::PlayOneShot(std::string_view soundName) {

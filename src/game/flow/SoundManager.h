@@ -29,7 +29,6 @@ class SoundManager : public engine::Behaviour {
   static int PlayCount(std::string_view soundName);
 
   void OnCreate() override;
-  void OnDestroy() override;
 
  private:
   static inline engine::Handle<SoundManager> instance;

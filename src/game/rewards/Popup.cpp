@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
+#include "game/flow/SoundManager.h"
 
 namespace game {
 
@@ -33,7 +34,7 @@ void Popup::OnCreate() {
 }
 
 Popup* Popup::Show() {
-  if (playSound) playSound("open_popup");
+  SoundManager::Instance()->PlayOneShot("open_popup");
   if (PopupAnimation* a = popupAnimation.Get()) {
     engine::Handle<Popup> self(this);
     a->DoShowAnimation([self] {

@@ -37,9 +37,6 @@ class Popup : public engine::Behaviour {
   // Looks up the animation, then Init(). A popup with a creation step of its own overrides this whole.
   void OnCreate() override;
 
-  // Plays the popup's opening sound; the sound manager hooks itself in here.
-  static inline std::function<void(const char*)> playSound;
-
  protected:
   virtual void Init() = 0;
 };

@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Time.h"
 #include "engine/RectTransform.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
@@ -63,6 +64,7 @@ void UICoinCollect::Collect(int amount, int coinValue, std::function<void()> onC
 engine::Routine UICoinCollect::IE_Collect(int amount, int coinValue, std::function<void()> onComplete) {
   movingCoins.clear();
   completeCount = 0;
+  double start = engine::Time::time();
   const double spawnInterval = amount > 0 ? 0.5 / amount : 0;
   engine::RectTransform* spawn = spawnPoint.Get();
   const engine::Vec2 spawnAt = spawn ? spawn->anchoredPosition() : engine::Vec2(0);
@@ -84,7 +86,9 @@ engine::Routine UICoinCollect::IE_Collect(int amount, int coinValue, std::functi
       });
     }
     SoundManager::Instance()->PlayOneShot("CoinSpawn");
-    co_await engine::Wait::Seconds(spawnInterval);
+    // On a schedule: several coins leave in one frame when they are due closer together than frames
+    // come, so a payout takes the same time whatever the number of coins and the frame rate.
+    if (const double left = start + spawnInterval * (i + 1) - engine::Time::time(); left > 0) co_await engine::Wait::Seconds(left);
   }
   co_await engine::Wait::Until([this, amount] { return completeCount >= amount; });
 
@@ -92,6 +96,7 @@ engine::Routine UICoinCollect::IE_Collect(int amount, int coinValue, std::functi
   engine::RectTransform* target = targetPoint.Get();
   const engine::Vec2 targetAt = target ? target->anchoredPosition() : spawnAt;
   const double moveInterval = amount > 0 ? 1.0 / amount : 0;
+  start = engine::Time::time();
   // Coins that vanished on the way (destroyed with their scene) are counted as landed, so the payout ends.
   const int missing = amount - static_cast<int>(movingCoins.size());
   completeCount += missing;
@@ -112,7 +117,8 @@ engine::Routine UICoinCollect::IE_Collect(int amount, int coinValue, std::functi
       if (engine::RectTransform* landed = coinHandle.Get()) landed->gameObject()->SetActive(false);
       SoundManager::Instance()->PlayOneShot("CoinSpawn");
     });
-    co_await engine::Wait::Seconds(moveInterval);
+    if (const double left = start + moveInterval * static_cast<double>(i + 1) - engine::Time::time(); left > 0)
+      co_await engine::Wait::Seconds(left);
   }
   co_await engine::Wait::Until([this, amount] { return completeCount >= amount; });
   if (onComplete) onComplete();
