@@ -30,7 +30,7 @@ constexpr const char* kUsage =
     "       tidemerge --headless [options]      run without a window\n"
     "       tidemerge prefs ...                 inspect and edit the key-value store (prefs --help)\n"
     "       tidemerge profile ...               show, export or import the player's record (profile --help)\n"
-    "       tidemerge battle [--level L] [--heroes N] [--seed S] [--data-dir D]\n"
+    "       tidemerge battle [--level L] [--heroes N] [--seed S] [--skills none|auto] [--data-dir D]\n"
     "                                           play one battle headless and print its result as JSON\n"
     "\n"
     "options:\n"

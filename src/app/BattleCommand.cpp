@@ -1,4 +1,5 @@
 #include "app/BattleCommand.h"
+#include "app/SkillPolicy.h"
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -28,8 +29,10 @@
 namespace app {
 namespace {
 constexpr const char* kUsage =
-    "usage: tidemerge battle [--data-dir D] [--seed S] [--level L] [--heroes N]\n"
-    "  plays one battle headless: the strongest heroes are placed, fight is pressed, no skill is fired;\n"
+    "usage: tidemerge battle [--data-dir D] [--seed S] [--level L] [--heroes N] [--skills none|auto]\n"
+    "  plays one battle headless: the strongest heroes are placed, fight is pressed; from level 3 the first\n"
+    "  skill offered is taken, and with --skills auto every skill is fired the moment it is ready (coins\n"
+    "  when the balance allows, else a rewarded video); with none (the default) no skill is fired;\n"
     "  prints one JSON line with the result. Without a saved record a new player with N Common heroes\n"
     "  (default 1) plays; --level plays that level (and stores it in the record).\n";
 
@@ -46,6 +49,7 @@ struct BattleArgs {
   std::optional<uint64_t> seed;
   std::optional<int> level;
   int heroes = 1;
+  SkillPolicy skills = SkillPolicy::None;
 };
 
 bool Parse(const std::vector<std::string>& args, BattleArgs& a, std::string& error) {
@@ -78,6 +82,11 @@ bool Parse(const std::vector<std::string>& args, BattleArgs& a, std::string& err
       if (!value(v)) return false;
       if (!ParseNumber(v, n) || n < 0 || n > 100) return error = "--heroes needs a count from 0 to 100, not '" + v + "'", false;
       a.heroes = n;
+    } else if (w == "--skills") {
+      if (!value(v)) return false;
+      std::optional<SkillPolicy> policy = ParseSkillPolicy(v);
+      if (!policy) return error = "--skills needs none or auto, not '" + v + "'", false;
+      a.skills = *policy;
     } else {
       error = "unknown word '" + w + "'";
       return false;
@@ -169,6 +178,7 @@ int RunBattleCommand(const std::vector<std::string>& args, std::ostream& out, st
         result = state == game::GameplayStateKey::Win ? "win" : "lose";
         break;
       }
+      PlaySkills(a.skills);
       game::GameplayUI* ui = game::GameplayUI::Instance();
       if (fightPressed || !ui) continue;
       engine::Button* fight = ui->fightButton.Get();

@@ -1,6 +1,7 @@
 #pragma once
-// `tidemerge battle [--data-dir D] [--seed S] [--level L] [--heroes N]`: plays one battle headless as a
-// player would (the strongest heroes placed, fight pressed, no skill fired) and prints one JSON line:
+// `tidemerge battle [--data-dir D] [--seed S] [--level L] [--heroes N] [--skills none|auto]`: plays one
+// battle headless as a player would (the strongest heroes placed, fight pressed, from level 3 the first
+// skill offered taken and, with auto, fired whenever ready) and prints one JSON line:
 //   {"level":1,"result":"win","sim_seconds":31.40,"frames":1884,"hero_health":120,"enemy_health":0,"wall_seconds":0.02}
 // The result is "win", "lose" or "timeout" (not decided after 10 simulated minutes). The player's record
 // changes as in a real battle (play count, saved wave, lost flag). Exit codes: 0 played, 2 usage error.

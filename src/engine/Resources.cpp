@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace engine {
@@ -66,6 +67,32 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
     if (auto text = ReadFile(base + ext)) return text;
   }
   return std::nullopt;
+}
+
+std::vector<std::string> Resources::ListTexts(std::string_view folder) {
+  std::string prefix = std::string(folder);
+  while (!prefix.empty() && prefix.back() == '/') prefix.pop_back();
+  std::set<std::string> found;
+  if (prefix.find("..") == std::string::npos) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(AssetPath(prefix), ec), end; !ec && it != end; it.increment(ec)) {
+      if (!it->is_regular_file(ec)) continue;
+      std::string ext = it->path().extension().string();
+      if (ext != ".txt" && ext != ".json" && ext != ".csv") continue;
+      found.insert(prefix + "/" + it->path().stem().string());
+    }
+  }
+  prefix += "/";
+  for (auto& [path, text] : Overrides()) {
+    if (path.compare(0, prefix.size(), prefix) != 0 || path.find('/', prefix.size()) != std::string::npos) continue;
+    std::string name = path;
+    if (auto dot = name.rfind('.'); dot != std::string::npos && dot > prefix.size()) name.erase(dot);
+    if (text)
+      found.insert(name);
+    else
+      found.erase(name);  // an override of nothing hides the file
+  }
+  return {found.begin(), found.end()};
 }
 
 std::optional<std::string> Resources::LoadDataAssetText(std::string_view typeName) {

@@ -29,6 +29,9 @@ class Resources {
 
   // Text of assets/<path> (tried as given, then with .txt, .json and .csv appended).
   static std::optional<std::string> LoadText(std::string_view path);
+  // Paths (as LoadText takes them, extension dropped) of the text assets directly in assets/<folder>,
+  // overrides under that folder included, sorted. Empty for a missing folder.
+  static std::vector<std::string> ListTexts(std::string_view folder);
   // Text of assets/config/<typeName>.json.
   static std::optional<std::string> LoadDataAssetText(std::string_view typeName);
   // Tests and tools can put text in place of a file.

@@ -137,6 +137,41 @@ float Sword(Vec2 p) {
   return std::min({b, guard, grip, pommel});
 }
 
+float Drop(Vec2 p) {
+  // A round bottom drawn up into a point.
+  float ball = Circle(p - Vec2(0, -0.28f), 0.58f);
+  Vec2 tip[3] = {{-0.5f, -0.05f}, {0.5f, -0.05f}, {0.0f, 0.92f}};
+  return std::min(ball, Polygon(p, tip, 3) - 0.02f);
+}
+float Snowflake(Vec2 p) {
+  // Three crossing bars with two small barbs on each of the six arms.
+  float d = 1e9f;
+  for (int i = 0; i < 6; ++i) {
+    float a = static_cast<float>(i) * math::Pi / 3 + math::Pi / 2;
+    Vec2 dir(std::cos(a), std::sin(a)), n(-dir.y, dir.x);
+    d = std::min(d, Segment(p, {0, 0}, dir * 0.86f, 0.09f));
+    Vec2 root = dir * 0.5f;
+    d = std::min(d, Segment(p, root, root + (dir + n) * 0.22f, 0.07f));
+    d = std::min(d, Segment(p, root, root + (dir - n) * 0.22f, 0.07f));
+  }
+  return std::min(d, Circle(p, 0.16f));
+}
+float Tentacle(Vec2 p) {
+  // A thick arm rising from the bottom that thins as it curls over to the right.
+  auto at = [](float t) {
+    if (t < 0.5f) return Vec2(-0.15f, -0.9f) + (Vec2(-0.05f, 0.15f) - Vec2(-0.15f, -0.9f)) * (t * 2);
+    float a = math::Pi - 1.5f * math::Pi * (t - 0.5f) * 2;
+    return Vec2(0.3f, 0.15f) + Vec2(std::cos(a), std::sin(a)) * 0.35f;
+  };
+  float d = 1e9f;
+  const int steps = 24;
+  for (int i = 0; i < steps; ++i) {
+    float t0 = static_cast<float>(i) / steps, t1 = static_cast<float>(i + 1) / steps;
+    d = std::min(d, Segment(p, at(t0), at(t1), 0.21f - 0.15f * t1));
+  }
+  return d;
+}
+
 struct Shape {
   const char* name;
   std::function<float(Vec2)> distance;
@@ -146,8 +181,8 @@ struct Shape {
 }  // namespace
 
 const std::vector<std::string>& Sprites::Names() {
-  static const std::vector<std::string> names = {"circle", "rounded", "coin", "star", "lock", "play", "video",
-                                                 "gear",   "back",    "heart", "sword", "white", "soft"};
+  static const std::vector<std::string> names = {"circle", "rounded", "coin",  "star", "lock", "play",      "video",    "gear",
+                                                 "back",   "heart",   "sword", "drop", "snowflake", "tentacle", "white", "soft"};
   return names;
 }
 
@@ -172,6 +207,9 @@ bool Sprites::Generate(Atlas& atlas, std::map<std::string, AtlasRegion, std::les
       {"back", Back, full},
       {"heart", Heart, full},
       {"sword", Sword, full},
+      {"drop", Drop, full},
+      {"snowflake", Snowflake, full},
+      {"tentacle", Tentacle, full},
   };
   const float half = Size * 0.5f;
   for (const Shape& s : shapes) {

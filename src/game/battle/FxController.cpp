@@ -4,6 +4,7 @@
 #include "engine/World.h"
 #include "engine/render/ParticleEffect.h"
 #include "game/battle/Unit.h"
+#include "game/skills/IceCrytal.h"
 
 namespace game {
 
@@ -43,7 +44,15 @@ void FxController::MakeCoin(const engine::Vec3& position) {
 
 void FxController::MakeFreeze(Unit* unit) {
   if (!iceCrytal || !unit) return;
+  for (engine::Transform* child : unit->transform()->children()) {
+    IceCrytal* crystal = child->gameObject()->GetComponent<IceCrytal>();
+    if (!crystal || crystal == unit->ice.Get() || crystal->IsDestroyed()) continue;
+    crystal->SetDuration(freezeDuration);
+    crystal->Restart();
+    return;
+  }
   engine::GameObject* g = engine::Instantiate(*iceCrytal, unit->transform());
+  if (auto* crystal = g->GetComponent<IceCrytal>()) crystal->SetDuration(freezeDuration);
   g->transform()->SetLocalPosition({0, 0, 0});
 }
 

@@ -22,12 +22,13 @@ class FxController : public engine::Behaviour {
 
   const engine::Prefab* healthFx = nullptr;
   const engine::Prefab* coinFx = nullptr;
-  // The ice crystal comes with the skills work; until then freezing shows only the ice shell.
   const engine::Prefab* iceCrytal = nullptr;
+  static constexpr float freezeDuration = 3;
   int coinCount = 0;
 
   void MakeHealth(const engine::Vec3& position);
   void MakeCoin(const engine::Vec3& position);
+  // A 3-second ice crystal on the unit; a unit frozen before gets its crystal back rather than a new one.
   void MakeFreeze(Unit* unit);
 
   void OnCreate() override { instance = this; }

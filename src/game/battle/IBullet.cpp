@@ -11,7 +11,7 @@
 #include "game/battle/Map.h"
 #include "game/battle/Unit.h"
 #include "game/foundation/Layers.h"
-#include "game/skills/SkillEffects.h"
+#include "game/skills/LavaRain.h"
 
 #include <algorithm>
 #include <cmath>

@@ -18,6 +18,8 @@
 #include "game/battle/TextDamageManager.h"
 #include "game/battle/UnitManager.h"
 #include "game/data/BattleConfig.h"
+#include "game/merge/WhiteBlackComponent.h"
+#include "game/skills/IceCrytal.h"
 
 #include <algorithm>
 
@@ -36,6 +38,8 @@ void Unit::OnCreate() {
   Ragdoll = g->GetComponentInChildren<game::Ragdoll>(true);
   SkinrenderHitDamage = g->GetComponentInChildren<game::SkinrenderHitDamage>(true);
   highlightEffect = g->GetComponentInChildren<engine::HighlightEffect>(true);
+  WhiteBlack = g->GetComponentInChildren<WhiteBlackComponent>(true);
+  ice = g->GetComponentInChildren<IceCrytal>(true);
   if (engine::GameObject* ice = IceRender.Get()) ice->SetActive(false);
   OnAwake();
 }
@@ -135,6 +139,8 @@ void Unit::TakeDamage(int dmg) {
     if (game::SkinrenderHitDamage* skin = SkinrenderHitDamage.Get()) skin->Hit();
   } else {
     health = 0;
+    if (IceCrytal* crystal = ice.Get()) crystal->Break();
+    if (WhiteBlackComponent* greys = WhiteBlack.Get()) greys->Active();
     // The model sinks into the ground: 2 s later it moves 2 units down over 3 s.
     engine::Tween::MoveY(transform(), transform()->position().y - 2, 3).SetDelay(2);
   }

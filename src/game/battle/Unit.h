@@ -23,6 +23,8 @@ class Healthbar;
 class AiAnimation;
 class Ragdoll;
 class SkinrenderHitDamage;
+class WhiteBlackComponent;
+class IceCrytal;
 class Unit;
 struct NewBattleConfig;
 
@@ -67,6 +69,10 @@ class Unit : public engine::Behaviour, public IDamagable {
   engine::Handle<game::SkinrenderHitDamage> SkinrenderHitDamage;
   game::RankType Rank = game::RankType::Common;
   engine::Handle<engine::HighlightEffect> highlightEffect;
+  engine::Handle<game::WhiteBlackComponent> WhiteBlack;
+  // The crystal the model carried when the unit was made, if any; death breaks it. The freeze skill's
+  // crystals are put on later and run their own time.
+  engine::Handle<game::IceCrytal> ice;
 
   bool isRange() const { return AttackRadius > 5; }
   // The aim point of attacks, distances and effects: one unit above the unit's position.

@@ -235,7 +235,7 @@ engine::Routine GameplayUI::IE_Preparing() {
     if (game::SkillPopup* popup = SkillPopup.Get()) {
       popup->Show();
       engine::Handle<game::SkillPopup> shown(popup);
-      co_await engine::Wait::Until([shown] { return !shown || shown->IsComplete; });
+      co_await engine::Wait::Until([shown] { return !shown || shown->IsComplete(); });
     }
   }
   if (game::VsHealthBarUI* bars = VsHealthBarUI.Get()) {

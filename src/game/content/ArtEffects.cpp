@@ -127,6 +127,14 @@ void IceBreakEffect(ParticleSettings& s) {
   s.endColor = Fade(Hex(0x8ecae6));
 }
 
+void InkSplashEffect(ParticleSettings& s) {
+  Burst(s, 40, 5.0f, 1.0f, 0.55f);
+  s.spread = 0.6f;
+  s.gravity = 5;
+  s.startColor = Hex(0xc77dff);
+  s.endColor = Fade(Hex(0x3c096c));
+}
+
 void BubbleEffect(ParticleSettings& s) {
   s = {};
   s.loop = true;

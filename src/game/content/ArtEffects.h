@@ -22,6 +22,7 @@ void CoinBurstEffect(engine::ParticleSettings& s);   // coins popping out of a d
 void ConfettiEffect(engine::ParticleSettings& s);    // level up and victory
 void HealEffect(engine::ParticleSettings& s);        // green sparkles rising from a healed unit
 void IceBreakEffect(engine::ParticleSettings& s);    // an ice crystal shattering
+void InkSplashEffect(engine::ParticleSettings& s);  // the octopus bursting out of the sea floor
 void BubbleEffect(engine::ParticleSettings& s);      // ambient bubbles rising from the floor (loops)
 void SmokeTrailEffect(engine::ParticleSettings& s);  // puffs left behind a flying missile (loops)
 void EmberTrailEffect(engine::ParticleSettings& s);  // embers left behind a lava drop (loops)

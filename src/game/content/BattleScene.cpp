@@ -14,6 +14,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshBuilder.h"
 #include "game/content/ArtBattlefield.h"
+#include "game/content/ArtEffects.h"
 #include "game/content/ArtProps.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
@@ -53,7 +54,8 @@
 #include "game/foundation/Layers.h"
 #include "game/rewards/LosePopup.h"
 #include "game/rewards/WinPopup.h"
-#include "game/skills/SkillEffects.h"
+#include "game/content/SkillContent.h"
+#include "game/rewards/Popup.h"
 #include "game/skills/SkillPopup.h"
 
 #include <array>
@@ -224,12 +226,8 @@ void RegisterPrefabs() {
     p->settings.rate = 0;
     p->settings.startColor = Color::FromHex(0xffd54f);
   });
-  engine::Resources::RegisterPrefab("Fx/Health", [](GameObject& root) {
-    auto* p = root.AddComponent<engine::ParticleEffect>();
-    p->settings.burst = 12;
-    p->settings.rate = 0;
-    p->settings.startColor = Color::FromHex(0x69f0ae);
-  });
+  engine::Resources::RegisterPrefab("Fx/Health", [](GameObject& root) { HealEffect(root.AddComponent<engine::ParticleEffect>()->settings); });
+  RegisterSkillPrefabs();
 }
 
 void BuildSlots(game::SlotManager* manager, game::PlacePattern* pattern) {
@@ -315,8 +313,7 @@ void BuildBattleScene(const BattleSceneOptions& options) {
   map->enemySumPower = enemySum;
   map->playerSumPower = playerSum;
   map->cagePoint = Obj("cagePoint", mapObject->transform(), {8, 0, kEnemyRowZ + 2})->transform();
-  map->LavaRain = Obj("LavaRain", mapObject->transform(), {0, 12, kEnemyRowZ})->AddComponent<game::LavaRain>();
-  map->Octopus = Obj("Octopus", mapObject->transform(), {0, 0, kEnemyRowZ + 4})->AddComponent<game::Octopus>();
+  BuildSkillEffects(mapObject, map);
 
   // Managers.
   Obj("UnitManager", nullptr)->AddComponent<game::UnitManager>();
@@ -324,6 +321,7 @@ void BuildBattleScene(const BattleSceneOptions& options) {
   auto* fx = fxObject->AddComponent<game::FxController>();
   fx->coinFx = engine::Resources::LoadPrefab("Fx/Coin");
   fx->healthFx = engine::Resources::LoadPrefab("Fx/Health");
+  fx->iceCrytal = engine::Resources::LoadPrefab("Fx/IceCrytal");
   GameObject* textObject = Obj("TextDamageManager", nullptr);
   auto* text = textObject->AddComponent<game::TextDamageManager>();
   text->damageMeshText = Obj("damageMeshText", textObject->transform())->AddComponent<engine::DamageNumbers>();
@@ -432,8 +430,7 @@ void BuildBattleScene(const BattleSceneOptions& options) {
   totals->hpText = UiText("hpText", debugTotals->transform(), "0", 24);
   totals->hpText->rectTransform()->Place({0.5f, 0}, {0, 20}, {220, 36});
 
-  GameObject* skillPopup = UiBox("SkillPopup", uiObject->transform(), {0.5f, 0.5f}, {0, 0}, {900, 600}, Color{0, 0, 0, 0.6f}, 40);
-  skillPopup->SetActive(false);
+  game::SkillPopup* skillPopup = BuildSkillPopup(uiObject->transform());
   auto [win, lose] = BuildBattlePopups(uiObject->transform());
   // The balance stays above the popups, and the victory's coins fly over everything into it.
   engine::RectTransform* coinIcon = nullptr;
@@ -451,7 +448,9 @@ void BuildBattleScene(const BattleSceneOptions& options) {
   ui->playerLayer = foundation::Layers::PLAYER_MASK;
   ui->slotManager = slots;
   ui->uiVsPower = power;
-  ui->SkillPopup = skillPopup->AddComponent<game::SkillPopup>();
+  ui->SkillPopup = skillPopup;
+  // The lava rain and the octopus shake the whole HUD.
+  uiObject->AddComponent<game::ShakeUI>()->shakeRectTrasform = uiObject->rectTransform();
   ui->WinPopup = win;
   ui->LosePopup = lose;
   ui->UiSelectHeroGroup = selectCanvasGroup;

@@ -71,6 +71,8 @@ engine::MeshPtr ShotMesh(const engine::Color& color) {
   return b.Build("shot");
 }
 
+}  // namespace
+
 void ProjectileBody(GameObject& root, float radius) {
   root.SetLayer(foundation::Layers::BULLET);
   auto* rb = root.AddComponent<engine::Rigidbody>();
@@ -79,7 +81,6 @@ void ProjectileBody(GameObject& root, float radius) {
   c->SetRadius(radius);
   c->SetIsTrigger(true);
 }
-}  // namespace
 
 game::AI* BuildBattleUnit(GameObject& root, const BattleUnitOptions& o, GameObject*& model) {
   root.SetLayer(o.team == game::Team::Player ? foundation::Layers::PLAYER : foundation::Layers::ENEMY);

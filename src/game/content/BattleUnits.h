@@ -27,6 +27,9 @@ struct BattleUnitOptions {
 // animation player: build it as a "model" object with the joints the unit clips animate.
 game::AI* BuildBattleUnit(engine::GameObject& root, const BattleUnitOptions& options, engine::GameObject*& model);
 
+// The body of a projectile: on the bullet layer, a rigid body without gravity and a trigger sphere.
+void ProjectileBody(engine::GameObject& root, float radius);
+
 // "Heros/BaseHero" and "Heros/<dedicated>" (hero models by the hero-model builder, plus the battle parts).
 void RegisterBattleHeroPrefabs();
 // "Bullets/Bullet", "Bullets/Missile", "Verrin/Missile", "Verrin/Target".

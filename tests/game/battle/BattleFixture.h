@@ -11,6 +11,8 @@
 #include "game/content/GameContent.h"
 #include "game/data/Profile.h"
 #include "game/merge/HeroCreator.h"
+#include "game/skills/SkillPopup.h"
+#include "game/skills/UISkill.h"
 #include "support/EngineFixture.h"
 
 namespace battletest {
@@ -60,11 +62,19 @@ class BattleTest : public testsupport::EngineTest {
     UI().fightButton->Press();
   }
 
-  // Frames until the battle is won or lost (at most `limit`); true when decided.
+  // From level 3 two skills are offered before the fight; once the rolls stop, takes the first (free).
+  static void TakeOfferedSkill() {
+    game::SkillPopup* popup = UI().SkillPopup.Get();
+    if (!popup || !popup->gameObject()->activeInHierarchy() || popup->isPicked || popup->isShowing) return;
+    if (game::UISkill* b = popup->skill1Button.Get()) b->button->Press();
+  }
+
+  // Frames until the battle is won or lost (at most `limit`), taking an offered skill; true when decided.
   static bool RunUntilDecided(int limit = 60 * 60 * 5) {
     for (int i = 0; i < limit; ++i) {
       game::GameplayStateKey s = Battle().CurrentState();
       if (s == game::GameplayStateKey::Win || s == game::GameplayStateKey::Lose) return true;
+      TakeOfferedSkill();
       Frames(1);
     }
     return false;

@@ -169,8 +169,12 @@ TEST_F(BattleTest, FromLevelThreeTheSkillDrawComesFirst) {
   OpenBattle();
   TapCard(0);
   PressFight();
-  Frames(60);
+  Frames(120);
   EXPECT_EQ(UI().SkillPopup->showCount, 1);
+  // The fight waits for the pick.
+  EXPECT_EQ(Battle().CurrentState(), game::GameplayStateKey::Menu);
+  TakeOfferedSkill();
+  Frames(60);
   EXPECT_EQ(Battle().CurrentState(), game::GameplayStateKey::Playing);
 }
 
