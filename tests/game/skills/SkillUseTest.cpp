@@ -8,6 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/ads/Ads.h"
 #include "game/analytics/Analytic.h"
+#include "support/RaisedEvents.h"
 
 #include <algorithm>
 
@@ -15,17 +16,11 @@ namespace skilltest {
 namespace {
 using game::SkillType;
 
-bool Logged(const std::string& event) {
-  for (const game::EventData& e : game::Analytic::Instance()->eventDatas)
-    if (e.EventName == event) return true;
-  return false;
-}
-
 int64_t LastSkillFrom() {
-  const auto& events = game::Analytic::Instance()->eventDatas;
-  for (auto it = events.rbegin(); it != events.rend(); ++it)
-    if (it->EventName == "skill") return std::get<int64_t>(it->Parameters.at(1).value);
-  return -1;
+  int64_t from = -1;
+  for (const game::EventData& e : testsupport::RaisedEvents())
+    if (e.EventName == "skill") from = std::get<int64_t>(e.Parameters.at(1).value);
+  return from;
 }
 
 TEST_F(SkillTest, TheFirstUseCostsThePriceAndTheSignFollowsTheBalance) {
@@ -57,7 +52,7 @@ TEST_F(SkillTest, WithoutTheCoinsTheSkillIsPaidByVideo) {
   Press(b);
   EXPECT_EQ(game::Ads::Instance()->rewardRequests, videos + 1);
   EXPECT_EQ(game::Ads::Instance()->lastPlacement, "video_skill");
-  EXPECT_TRUE(Logged("video_booster_Freeze"));
+  EXPECT_TRUE(testsupport::Raised("video_booster_Freeze"));
   EXPECT_EQ(LastSkillFrom(), static_cast<int>(game::SkillActiveBy::Reward_Video));
   EXPECT_EQ(Coins(), 40);
   EXPECT_TRUE(b.isCoodowning);
