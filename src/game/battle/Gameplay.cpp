@@ -35,6 +35,7 @@ void Gameplay::OnCreate() {
   level = std::make_unique<battle::Level>();
   if (!IsLastLeveLost() || !LoadOldLevel()) LoadNewLevel();
   engine::AudioListener::SetPause(!data.SoundOn);
+  pausedAudio = !data.SoundOn;
 }
 
 bool Gameplay::LoadOldLevel() {
@@ -66,6 +67,8 @@ void Gameplay::OnStart() {
 
 void Gameplay::OnDestroy() {
   if (instance.Get() == this) instance.Reset();
+  // The sound switch silences this battle only: the home screen's music is heard again.
+  if (pausedAudio && engine::AudioListener::pause()) engine::AudioListener::SetPause(false);
 }
 
 }  // namespace game

@@ -42,6 +42,7 @@ class Gameplay : public foundation::KordoStateMachine<GameplayStateKey, Gameplay
   // The saved wave of a lost battle, or false when there is none or it cannot be used.
   bool LoadOldLevel();
   std::unique_ptr<battle::Level> level;
+  bool pausedAudio = false;  // the sound switch was off when the battle began
   static inline engine::Handle<Gameplay> instance;
 };
 

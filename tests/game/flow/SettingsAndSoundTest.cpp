@@ -6,6 +6,7 @@
 #include "engine/audio/Mixer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "game/data/LoadWebData.h"
 #include "game/content/SoundRecipes.h"
 #include "game/flow/BackgroundMusic.h"
 #include "game/flow/SettingButtons.h"
@@ -183,6 +184,37 @@ TEST_F(SettingsTest, TheMusicIsMutedWithinAFrameAndHeardAgainFromWhereItGot) {
   for (float x : out) loudest = std::max(loudest, std::fabs(x));
   EXPECT_GT(loudest, 0.0f);
   engine::AudioBackend::Set(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SettingsTest, SoundOffSilencesTheBattleButNotTheHomeScreenAfterIt) {
+  Data().SoundOn = false;
+  ASSERT_TRUE(engine::SceneManager::Get().LoadScene("FightingGame"));
+  Frames(2);
+  EXPECT_TRUE(engine::AudioListener::pause());
+  LoadMerge();
+  EXPECT_FALSE(engine::AudioListener::pause()) << "the home screen's music is heard again";
+}
+
+TEST_F(SettingsTest, TheDesignerPanelDownloadsALevelTableAndRestarts) {
+  OpenSettings();
+  for (int i = 0; i < 5; ++i) Tap("debugButton");
+  ASSERT_TRUE(Active("LoadWebData"));
+  auto* load = engine::GameObject::Find("LoadWebData")->GetComponent<game::LoadWebData>();
+  load->url = "http://127.0.0.1:9/export?format=csv";  // nothing listens there
+  Tap("LoadWebData");
+  EXPECT_TRUE(load->loading);
+  for (int i = 0; i < 600 && load->loading; ++i) Frames(1);
+  EXPECT_FALSE(load->loading);
+  EXPECT_EQ(load->text->text, "fail");
+  Tap("ResetButton");
+  Frames(2);
+  EXPECT_EQ(engine::SceneManager::Get().activeSceneName(), "Merge");
+  EXPECT_FALSE(Active("SettingPopup")) << "a fresh home screen";
+  EXPECT_TRUE(Data().Debug) << "debug stays on";
 }
 
 }  // namespace
