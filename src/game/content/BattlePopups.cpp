@@ -28,12 +28,12 @@ using engine::Vec2;
 using engine::Vec3;
 
 constexpr int kUiLayer = foundation::Layers::UI;
-const Color kInk = Color::FromHex(0x23324a);
-const Color kCream = Color::FromHex(0xfdf6e3);
-const Color kGold = Color::FromHex(0xffc93c);
-const Color kGreen = Color::FromHex(0x2ecc71);
 
 using battleui::UiBox;
+using popupkit::kGreen;
+using popupkit::kGold;
+using popupkit::kCream;
+using popupkit::kInk;
 using popupkit::Deco;
 using popupkit::ModelStage;
 using popupkit::PopupFrame;

@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Graphic.h"
 #include "game/content/BattleUi.h"
+#include "game/content/PopupKit.h"
 #include "game/foundation/Layers.h"
 #include "game/rewards/CoinManager.h"
 #include "game/rewards/UICoinBar.h"
@@ -23,10 +24,10 @@ using engine::Transform;
 using engine::Vec2;
 using engine::Vec3;
 using battleui::UiBox;
+using popupkit::kGold;
 
 constexpr const char* kFlyingCoinPrefab = "UI/FlyingCoin";
 constexpr const char* kCoinPrefab = "Coin";
-const Color kGold = Color::FromHex(0xffc93c);
 
 void BuildFlyingCoin(GameObject& root) {
   root.SetLayer(foundation::Layers::UI);

@@ -19,7 +19,6 @@ using engine::Vec3;
 using battleui::UiBox;
 
 constexpr int kUiLayer = foundation::Layers::UI;
-const Color kCream = Color::FromHex(0xfdf6e3);
 }  // namespace
 
 // Decoration: never catches the pointer, so the buttons under or over it stay easy to hit.

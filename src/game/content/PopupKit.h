@@ -14,6 +14,12 @@ class Transform;
 
 namespace content::popupkit {
 
+// The dialogs' colours.
+inline const engine::Color kInk = engine::Color::FromHex(0x23324a);
+inline const engine::Color kCream = engine::Color::FromHex(0xfdf6e3);
+inline const engine::Color kGold = engine::Color::FromHex(0xffc93c);
+inline const engine::Color kGreen = engine::Color::FromHex(0x2ecc71);
+
 engine::GameObject* Deco(const char* name, engine::Transform* parent, engine::Vec2 anchor, engine::Vec2 pos, engine::Vec2 size,
                          engine::Color color, float radius = 0, const char* sprite = "");
 engine::Text* UiText(const char* name, engine::Transform* parent, engine::Vec2 anchor, engine::Vec2 pos, engine::Vec2 size,

@@ -21,6 +21,8 @@ using engine::GameObject;
 using engine::Transform;
 using engine::Vec2;
 using battleui::UiBox;
+using popupkit::kGold;
+using popupkit::kInk;
 using popupkit::Deco;
 using popupkit::PopupFrame;
 using popupkit::UiButton;
@@ -35,8 +37,6 @@ constexpr float kSpacing = 14;
 constexpr float kSlotY = -250;  // the player's row, in the list window
 constexpr int kRowsAbove = 27;  // 20 to climb past and a windowful left above
 constexpr int kRowsBelow = 3;
-const Color kInk = Color::FromHex(0x23324a);
-const Color kGold = Color::FromHex(0xffc93c);
 
 engine::Text* RowText(const char* name, Transform* parent, Vec2 pos, Vec2 size, float fontSize, Color color,
                       engine::TextAnchor align) {

@@ -18,12 +18,12 @@ using engine::GameObject;
 using engine::Transform;
 using engine::Vec2;
 using battleui::UiBox;
+using popupkit::kInk;
 using popupkit::Deco;
 using popupkit::PopupFrame;
 using popupkit::UiButton;
 using popupkit::UiText;
 
-const Color kInk = Color::FromHex(0x23324a);
 const Color kOn = Color::FromHex(0x2ecc71);
 const Color kOff = Color::FromHex(0x9aa5b1);
 
