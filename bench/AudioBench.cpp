@@ -59,3 +59,16 @@ void BM_SynthesiseEveryClip(benchmark::State& state) {
 BENCHMARK(BM_SynthesiseEveryClip)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
+
+namespace {
+// What the home screen's first frame pays in a window: its background track.
+void BM_SynthesiseOneBackgroundTrack(benchmark::State& state) {
+  for (auto _ : state) {
+    engine::AudioClips::Clear();
+    content::RegisterSoundRecipes();
+    benchmark::DoNotOptimize(engine::AudioClips::Find(content::BackgroundMusicNames()[0]));
+  }
+  engine::AudioClips::Clear();
+}
+BENCHMARK(BM_SynthesiseOneBackgroundTrack)->Unit(benchmark::kMillisecond)->Iterations(3);
+}  // namespace

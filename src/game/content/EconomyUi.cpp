@@ -16,6 +16,8 @@
 #include "game/rewards/UICoinBar.h"
 #include "game/rewards/UICoinCollect.h"
 
+#include <memory>
+
 namespace content {
 namespace {
 using engine::Color;
@@ -38,11 +40,16 @@ void BuildFlyingCoin(GameObject& root) {
   img->raycastTarget = false;
 }
 
+// One mesh for every coin alive; made again after the last coin has gone.
 engine::MeshPtr CoinMesh() {
+  static std::weak_ptr<const engine::Mesh> shared;
+  if (engine::MeshPtr mesh = shared.lock()) return mesh;
   engine::MeshBuilder b;
   b.SetColor(kGold);
   b.Cylinder(0.35f, 0.08f, 16);
-  return b.Build("coin");
+  engine::MeshPtr mesh = b.Build("coin");
+  shared = mesh;
+  return mesh;
 }
 
 void BuildPhysicalCoin(GameObject& root) {
@@ -54,6 +61,8 @@ void BuildPhysicalCoin(GameObject& root) {
   auto* box = root.AddComponent<engine::BoxCollider>();
   box->SetSize({0.7f, 0.08f, 0.7f});
   root.AddComponent<game::Coin>();
+  // Made put away: a coin in the pool never enters the physics world until it is taken.
+  root.SetActive(false);
 }
 }  // namespace
 
@@ -96,6 +105,7 @@ game::UICoinCollect* BuildCoinCollect(Transform* canvas, Vec2 spawnAt, engine::R
   GameObject* templates = GameObject::CreateUI("templates", root->transform());
   templates->SetActive(false);
   GameObject* coin = engine::Instantiate(*engine::Resources::LoadPrefab(kFlyingCoinPrefab), templates->transform());
+  coin->SetActive(false);  // so its copies are made put away
   auto* collect = root->AddComponent<game::UICoinCollect>();
   collect->spawnPoint = spawn->rectTransform();
   collect->targetPoint = aim->rectTransform();

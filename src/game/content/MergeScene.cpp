@@ -46,6 +46,7 @@
 #include "game/rewards/RankPopup.h"
 #include "game/rewards/RewardConfirmPopup.h"
 
+#include <memory>
 #include <string>
 
 namespace content {
@@ -485,18 +486,25 @@ void BuildMergeScene() {
   popup->closeButton = ButtonBox("closeButton", panel->transform(), {1, 1}, {-70, -70}, {100, 100}, Color::FromHex(0xff4d5e), "X", 54);
   screen->RewardConfirmPopup = popup;
 
-  // The leaderboard and the settings, over everything else.
+  // The leaderboard and the settings, over everything else. Each is built the first time it is asked
+  // for, so the home screen opens no slower for them.
   engine::Button* rankButton =
       ButtonBox("rankButton", canvas, {0, 1}, {110, -250}, {150, 150}, Color::FromHex(0x7950f2), "", 0);
   Panel("trophy", rankButton->transform(), {0.5f, 0.5f}, {0, 12}, {84, 84}, Color::FromHex(0xffe066), 0, "star")
       ->GetComponent<engine::Image>()
       ->raycastTarget = false;
   PlacedLabel("label", rankButton->transform(), {0.5f, 0}, {0, 24}, {150, 40}, "RANK", 30, Color::White());
-  game::RankPopup* rank = BuildRankPopup(canvas);
-  rankButton->onClick.Add([r = engine::Handle<game::RankPopup>(rank)] {
-    if (game::RankPopup* p = r.Get()) p->Show();
+  auto rank = std::make_shared<engine::Handle<game::RankPopup>>();
+  rankButton->onClick.Add([rank, canvasHandle = engine::Handle<engine::Transform>(canvas)] {
+    if (!*rank && canvasHandle) *rank = BuildRankPopup(canvasHandle.Get());
+    if (game::RankPopup* p = rank->Get()) p->Show();
   });
-  screen->SettingPopup = BuildSettingPopup(canvas);
+  // Added before the screen wires its own handler (when it is created), so the popup is there to show.
+  screen->settingButton->onClick.Add([screenHandle = engine::Handle<game::MergeSceneUI>(screen),
+                                      canvasHandle = engine::Handle<engine::Transform>(canvas)] {
+    game::MergeSceneUI* ui = screenHandle.Get();
+    if (ui && !ui->SettingPopup && canvasHandle) ui->SettingPopup = BuildSettingPopup(canvasHandle.Get());
+  });
   AddClickSounds(canvasObject);
   AddBackgroundMusic();
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/content/BattleUi.h"
 #include "game/content/PopupKit.h"
+#include "game/content/SceneAudio.h"
 #include "game/foundation/Layers.h"
 #include "game/rewards/RankItem.h"
 #include "game/rewards/RankPopup.h"
@@ -85,6 +86,7 @@ void RegisterRankPrefabs() {
 
 game::RankPopup* BuildRankPopup(Transform* canvas) {
   GameObject* root = GameObject::CreateUI("RankPopup", canvas);
+  root->SetActive(false);  // nothing under it wakes until it is shown
   Transform* panel = PopupFrame(root, {940, 1500}, Color::FromHex(0x7950f2), "RANKING");
   auto* popup = root->AddComponent<game::RankPopup>();
   UiText("subtitle", panel, {0.5f, 1}, {0, -215}, {820, 60}, "Win battles, climb the ranking", 40, Color::FromHex(0x51657d),
@@ -139,7 +141,7 @@ game::RankPopup* BuildRankPopup(Transform* canvas) {
       ->onClick.Add([p = engine::Handle<game::RankPopup>(popup)] {
         if (game::RankPopup* r = p.Get()) r->Hide();
       });
-  root->SetActive(false);
+  AddClickSounds(root);
   return popup;
 }
 

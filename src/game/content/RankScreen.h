@@ -10,7 +10,8 @@ class RankPopup;
 namespace content {
 
 void RegisterRankPrefabs();
-// Built inactive under the canvas; the leaderboard button shows it and the climb starts once it is in.
+// Built inactive under the canvas (at once or later, while the scene runs); the leaderboard button shows
+// it and the climb starts once it is in.
 game::RankPopup* BuildRankPopup(engine::Transform* canvas);
 
 }  // namespace content

@@ -7,6 +7,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/content/BattleUi.h"
 #include "game/content/PopupKit.h"
+#include "game/content/SceneAudio.h"
 #include "game/data/LoadWebData.h"
 #include "game/flow/SettingButtons.h"
 #include "game/flow/SettingPopup.h"
@@ -59,6 +60,7 @@ game::OnOffButton* SwitchRow(const char* name, Transform* panel, float y, const 
 
 game::SettingPopup* BuildSettingPopup(Transform* canvas) {
   GameObject* root = GameObject::CreateUI("SettingPopup", canvas);
+  root->SetActive(false);  // nothing under it wakes until it is shown
   Transform* panel = PopupFrame(root, {880, 1360}, Color::FromHex(0x5c7cfa), "SETTINGS");
   auto* popup = root->AddComponent<game::SettingPopup>();
 
@@ -81,7 +83,7 @@ game::SettingPopup* BuildSettingPopup(Transform* canvas) {
   GameObject* debug = UiBox("debugButton", panel, {0.5f, 0}, {0, 100}, {300, 80}, {0, 0, 0, 0}, 30);
   popup->debugButton = debug->AddComponent<engine::Button>();
   popup->versionText = UiText("versionText", debug->transform(), {0.5f, 0.5f}, {0, 0}, {300, 80}, "v", 40, Color::FromHex(0x51657d), Color::Clear());
-  root->SetActive(false);
+  AddClickSounds(root);
   return popup;
 }
 

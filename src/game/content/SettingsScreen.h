@@ -9,7 +9,7 @@ class SettingPopup;
 
 namespace content {
 
-// Built inactive under the canvas; the settings button shows it.
+// Built inactive under the canvas (at once or later, while the scene runs); the settings button shows it.
 game::SettingPopup* BuildSettingPopup(engine::Transform* canvas);
 
 }  // namespace content
