@@ -41,11 +41,6 @@ using engine::Vec3;
 using battleui::UiBox;
 using namespace popupkit;
 
-const Color kInk = Color::FromHex(0x23324a);
-const Color kCream = Color::FromHex(0xfdf6e3);
-const Color kGold = Color::FromHex(0xffc93c);
-const Color kGreen = Color::FromHex(0x2ecc71);
-
 constexpr int kLavaDropDamage = 60;
 constexpr float kRainHeight = 12;
 constexpr float kOctopusZ = 9;
