@@ -43,7 +43,9 @@ Json MakeDefaults() {
   // The player's region as the consent service sees it: "EEA" or "UK" need a consent form.
   d["consentRegion"] = "";
   d["consentTestMode"] = false;
+  // Downloads: the whole request must end within the timeout, and its answer must fit the cap.
   d["httpTimeoutSeconds"] = 10;
+  d["httpMaxBodyBytes"] = 4 * 1024 * 1024;
   return d;
 }
 

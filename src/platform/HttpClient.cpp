@@ -2,10 +2,13 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Settings.h"
 
 #include <httplib.h>
 
+#include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -35,30 +38,146 @@ class HttpDelivery final : public engine::EngineSystem {
   void OnInputSampled() override { HttpClient::DeliverFinished(); }
 };
 
-// A POST when `body` is given, else a GET.
-HttpResponse Fetch(const Url& url, int timeoutSeconds, const std::string* body = nullptr,
+using Clock = std::chrono::steady_clock;
+
+// Ends a request at its deadline, whatever it is doing: a server that drips a byte now and then would
+// otherwise keep every per-read timeout happy for ever. Stopping a client shuts its socket, which the
+// worker blocked in it then finds closed.
+class Deadline {
+ public:
+  explicit Deadline(int seconds) : end_(Clock::now() + std::chrono::seconds(seconds > 0 ? seconds : 1)) {
+    watcher_ = std::thread([this] {
+      std::unique_lock<std::mutex> lock(mutex_);
+      if (!done_cv_.wait_until(lock, end_, [this] { return done_; })) {
+        expired_ = true;
+        if (client_) client_->stop();
+      }
+    });
+  }
+  ~Deadline() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+    }
+    done_cv_.notify_all();
+    watcher_.join();
+  }
+  // The client now in use (each redirect has its own); null when none is.
+  void Watch(httplib::Client* client) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    client_ = client;
+    if (client_ && expired_) client_->stop();
+  }
+  bool Expired() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return expired_ || Clock::now() >= end_;
+  }
+  // Whole seconds left, at least 1 (for the library's connect and read timeouts).
+  int SecondsLeft() const {
+    auto left = std::chrono::duration_cast<std::chrono::seconds>(end_ - Clock::now()).count();
+    return left < 1 ? 1 : static_cast<int>(left);
+  }
+
+ private:
+  Clock::time_point end_;
+  std::mutex mutex_;
+  std::condition_variable done_cv_;
+  httplib::Client* client_ = nullptr;
+  bool done_ = false;
+  bool expired_ = false;
+  std::thread watcher_;
+};
+
+bool IsRedirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
+
+// The address a Location header points to, seen from `from`.
+std::string Resolve(const Url& from, const std::string& location) {
+  if (location.find("://") != std::string::npos) return location;
+  std::string origin = from.scheme + "://" + from.host + ":" + std::to_string(from.port);
+  if (location.rfind("//", 0) == 0) return from.scheme + ":" + location;
+  if (!location.empty() && location[0] == '/') return origin + location;
+  std::string dir = from.pathAndQuery.substr(0, from.pathAndQuery.find('?'));
+  dir = dir.substr(0, dir.rfind('/') + 1);
+  return origin + (dir.empty() ? "/" : dir) + location;
+}
+
+std::string Refusal(const std::string& url, Url& parsed);
+
+// A POST when `body` is given (not redirected), else a GET that follows redirects under the same rules.
+HttpResponse Fetch(const Url& first, const HttpLimits& limits, const std::string* body = nullptr,
                    const std::string& contentType = {}) {
   HttpResponse r;
+  Deadline deadline(limits.timeoutSeconds);
+  Url url = first;
   try {
-    std::string origin = url.scheme + "://" + url.host + ":" + std::to_string(url.port);
-    httplib::Client client(origin);
-    client.set_connection_timeout(timeoutSeconds, 0);
-    client.set_read_timeout(timeoutSeconds, 0);
-    client.set_follow_location(true);
-    if (url.scheme == "https") {
-      client.enable_server_certificate_verification(true);
-      client.set_ca_cert_path("/etc/ssl/certs/ca-certificates.crt");
-    }
-    const std::string path = url.pathAndQuery.empty() ? "/" : url.pathAndQuery;
-    auto res = body ? client.Post(path.c_str(), *body, contentType.c_str()) : client.Get(path.c_str());
-    if (!res) {
-      r.error = httplib::to_string(res.error());
+    for (int hop = 0;; ++hop) {
+      std::string origin = url.scheme + "://" + url.host + ":" + std::to_string(url.port);
+      httplib::Client client(origin);
+      client.set_connection_timeout(deadline.SecondsLeft(), 0);
+      client.set_read_timeout(deadline.SecondsLeft(), 0);
+      client.set_follow_location(false);
+      if (url.scheme == "https") {
+        client.enable_server_certificate_verification(true);
+        client.set_ca_cert_path("/etc/ssl/certs/ca-certificates.crt");
+      }
+      deadline.Watch(&client);
+      const std::string path = url.pathAndQuery.empty() ? "/" : url.pathAndQuery;
+      std::string received;
+      bool tooLong = false;
+      auto keep = [&](const char* data, size_t length) {
+        if (received.size() + length > limits.maxBodyBytes) {
+          tooLong = true;
+          return false;
+        }
+        received.append(data, length);
+        return !deadline.Expired();
+      };
+      auto headers = [&](const httplib::Response& head) {
+        // A declared length over the cap fails before any of the body is read.
+        if (head.has_header("Content-Length")) {
+          auto declared = std::strtoull(head.get_header_value("Content-Length").c_str(), nullptr, 10);
+          if (declared > limits.maxBodyBytes) tooLong = true;
+        }
+        return !tooLong;
+      };
+      auto res = body ? client.Post(path.c_str(), *body, contentType.c_str())
+                      : client.Get(path.c_str(), httplib::Headers{}, headers, keep);
+      deadline.Watch(nullptr);
+      if (tooLong) {
+        r.error = "the answer is longer than " + std::to_string(limits.maxBodyBytes) + " bytes";
+        return r;
+      }
+      if (deadline.Expired()) {
+        r.error = "no complete answer within " + std::to_string(limits.timeoutSeconds) + " s";
+        return r;
+      }
+      if (!res) {
+        r.error = httplib::to_string(res.error());
+        return r;
+      }
+      if (!body && IsRedirect(res->status) && res->has_header("Location")) {
+        if (hop >= limits.maxRedirects) {
+          r.error = "more than " + std::to_string(limits.maxRedirects) + " redirects";
+          return r;
+        }
+        std::string next = Resolve(url, res->get_header_value("Location"));
+        if (std::string why = Refusal(next, url); !why.empty()) {
+          r.error = "redirect refused: " + why;
+          return r;
+        }
+        continue;
+      }
+      r.status = res->status;
+      r.body = body ? res->body : std::move(received);
+      if (body && r.body.size() > limits.maxBodyBytes) {
+        r.body.clear();
+        r.error = "the answer is longer than " + std::to_string(limits.maxBodyBytes) + " bytes";
+        return r;
+      }
+      r.ok = res->status >= 200 && res->status < 300;
+      if (!r.ok) r.error = "HTTP " + std::to_string(res->status);
       return r;
     }
-    r.status = res->status;
-    r.body = res->body;
-    r.ok = res->status >= 200 && res->status < 300;
-    if (!r.ok) r.error = "HTTP " + std::to_string(res->status);
   } catch (const std::exception& e) {
     r.error = e.what();
   }
@@ -96,12 +215,22 @@ bool ParseUrl(const std::string& text, Url& out) {
 
 namespace {
 // Why `url` may not be fetched; empty when it may.
+// Messages name an address without its query, which may carry a key.
+std::string Shown(const std::string& url) { return url.substr(0, url.find('?')); }
+
 std::string Refusal(const std::string& url, Url& parsed) {
-  if (!ParseUrl(url, parsed)) return "not a web address: " + url;
-  if (parsed.scheme != "https" && !parsed.IsLoopback()) return "only https addresses are allowed: " + url;
+  if (!ParseUrl(url, parsed)) return "not a web address: " + Shown(url);
+  if (parsed.scheme != "https" && !parsed.IsLoopback()) return "only https addresses are allowed: " + Shown(url);
   return {};
 }
 }  // namespace
+
+HttpLimits HttpLimits::FromSettings() {
+  HttpLimits l;
+  if (int t = engine::Settings::GetInt("httpTimeoutSeconds"); t > 0) l.timeoutSeconds = t;
+  if (int b = engine::Settings::GetInt("httpMaxBodyBytes"); b > 0) l.maxBodyBytes = static_cast<size_t>(b);
+  return l;
+}
 
 HttpResponse HttpClient::PostNow(const std::string& url, const std::string& body, const std::string& contentType,
                                  int timeoutSeconds) {
@@ -109,10 +238,20 @@ HttpResponse HttpClient::PostNow(const std::string& url, const std::string& body
   HttpResponse refused;
   refused.error = Refusal(url, parsed);
   if (!refused.error.empty()) return refused;
-  return Fetch(parsed, timeoutSeconds, &body, contentType);
+  HttpLimits limits = HttpLimits::FromSettings();
+  limits.timeoutSeconds = timeoutSeconds;
+  return Fetch(parsed, limits, &body, contentType);
 }
 
+void HttpClient::Get(const std::string& url, Callback done) { Get(url, std::move(done), HttpLimits::FromSettings()); }
+
 void HttpClient::Get(const std::string& url, Callback done, int timeoutSeconds) {
+  HttpLimits limits = HttpLimits::FromSettings();
+  limits.timeoutSeconds = timeoutSeconds;
+  Get(url, std::move(done), limits);
+}
+
+void HttpClient::Get(const std::string& url, Callback done, const HttpLimits& limits, BodyWork work) {
   static HttpDelivery delivery;
   Url parsed;
   HttpResponse refused;
@@ -124,8 +263,16 @@ void HttpClient::Get(const std::string& url, Callback done, int timeoutSeconds) 
     return;
   }
   ++s.pending;
-  std::thread([parsed, timeoutSeconds, done = std::move(done)]() mutable {
-    HttpResponse r = Fetch(parsed, timeoutSeconds);
+  std::thread([parsed, limits, done = std::move(done), work = std::move(work)]() mutable {
+    HttpResponse r = Fetch(parsed, limits);
+    if (r.ok && work) {
+      try {
+        work(r);
+      } catch (const std::exception& e) {
+        r.ok = false;
+        r.error = e.what();
+      }
+    }
     State& st = S();
     std::lock_guard<std::mutex> l(st.mutex);
     st.finished.push_back({std::move(done), std::move(r)});

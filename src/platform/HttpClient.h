@@ -1,10 +1,21 @@
 #pragma once
 // GET requests on a background thread; the answer is handed back on the main thread, at the start of a
-// later frame. Only https is allowed, except to this machine (loopback), which tests use.
+// later frame. Only https is allowed, except to this machine (loopback), which tests use; the rule holds
+// for every redirect too. A request has an overall deadline and a body size cap (the settings
+// "httpTimeoutSeconds" and "httpMaxBodyBytes"); past either it fails.
+#include <cstddef>
 #include <functional>
 #include <string>
 
 namespace platform {
+
+struct HttpLimits {
+  int timeoutSeconds = 10;                 // from the start of the request to its last byte
+  size_t maxBodyBytes = 4 * 1024 * 1024;   // a longer answer fails without being kept
+  int maxRedirects = 5;
+  // "httpTimeoutSeconds" and "httpMaxBodyBytes", else the defaults above.
+  static HttpLimits FromSettings();
+};
 
 struct HttpResponse {
   bool ok = false;       // a 2xx answer arrived
@@ -16,8 +27,14 @@ struct HttpResponse {
 class HttpClient {
  public:
   using Callback = std::function<void(const HttpResponse&)>;
+  // Work on a successful answer on the worker thread (parsing a large body, say) before it goes to the
+  // main thread; it may turn the answer into a failure.
+  using BodyWork = std::function<void(HttpResponse&)>;
   // Starts the request; `done` runs on the main thread once it has finished.
-  static void Get(const std::string& url, Callback done, int timeoutSeconds = 15);
+  static void Get(const std::string& url, Callback done, const HttpLimits& limits, BodyWork work = {});
+  // The limits of the settings with this deadline.
+  static void Get(const std::string& url, Callback done, int timeoutSeconds);
+  static void Get(const std::string& url, Callback done);
   // A blocking POST, for code that already runs on a worker thread (uploaders); the same address rules.
   static HttpResponse PostNow(const std::string& url, const std::string& body, const std::string& contentType,
                               int timeoutSeconds = 15);

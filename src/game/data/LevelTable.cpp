@@ -37,6 +37,8 @@ using game::LevelData;
 
 std::vector<LevelData> GameUtil::GetLevelDatas(std::string_view content) {
   using game::levels_detail::Column;
+  // A spreadsheet export may end its last row with a line break: that ends the table, it is no row.
+  while (content.size() >= 2 && content.substr(content.size() - 2) == "\r\n") content.remove_suffix(2);
   auto level = Column(content, 1, "level");
   auto size = Column(content, 2, "size");
   auto type = Column(content, 3, "type_attack");

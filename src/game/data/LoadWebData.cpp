@@ -10,6 +10,7 @@
 #include "platform/HttpClient.h"
 
 #include <memory>
+#include <stdexcept>
 
 namespace game {
 
@@ -32,40 +33,49 @@ void LoadWebData::SetLabel(const std::string& label) {
   if (engine::Text* t = text.Get()) t->text = label;
 }
 
+namespace {
+// The address for the log: without its query, which may carry a key.
+std::string ForLog(const std::string& url) { return url.substr(0, url.find('?')); }
+}  // namespace
+
 engine::Routine LoadWebData::IE_Download() {
   loading = true;
   SetLabel("loading..");
-  // The answer arrives on the main thread; the shared state outlives this routine if it is stopped.
+  // The answer arrives on the main thread, already parsed on the worker; the shared state outlives this
+  // routine if it is stopped.
   struct Result {
     bool done = false;
     platform::HttpResponse response;
+    std::vector<Level> levels;
   };
   auto result = std::make_shared<Result>();
   std::string address = url.empty() ? engine::Settings::GetString("levelTableUrl") : url;
-  platform::HttpClient::Get(address, [result](const platform::HttpResponse& r) {
-    result->response = r;
-    result->done = true;
-  });
+  platform::HttpClient::Get(
+      address, [result](const platform::HttpResponse& r) {
+        result->response = r;
+        result->done = true;
+      },
+      platform::HttpLimits::FromSettings(), [result](platform::HttpResponse& r) {
+        // A table we cannot read, or one without a single row, leaves the current list alone.
+        result->levels = foundation::GameUtil::GetLevels(r.body);
+        if (result->levels.empty()) throw std::invalid_argument("the level table has no rows");
+      });
   Result* pending = result.get();
   co_await engine::Wait::Until([pending] { return pending->done; });
 
-  const platform::HttpResponse r = result->response;
+  const platform::HttpResponse& r = result->response;
   if (!r.ok) {
-    engine::Log::Error(r.error);
+    engine::Log::Errorf("level table from {}: {}", ForLog(address), r.error);
     SetLabel("fail");
     loading = false;
     co_return;
   }
-  engine::Log::Info(r.body);
+  // The start of the table, not all of it: a long answer would flood the log.
+  constexpr size_t kShown = 200;
+  engine::Log::Infof("level table from {}: {} bytes, {} levels: {}{}", ForLog(address), r.body.size(),
+                     result->levels.size(), r.body.substr(0, kShown), r.body.size() > kShown ? "..." : "");
   SetLabel("success");
-  try {
-    std::vector<Level> levels = foundation::GameUtil::GetLevels(r.body);
-    DataManager::Instance()->LevelList = std::move(levels);
-  } catch (const std::exception& e) {
-    // A table we cannot read leaves the current list alone, and the button works again.
-    engine::Log::Errorf("the downloaded level table could not be read: {}", e.what());
-    SetLabel("fail");
-  }
+  DataManager::Instance()->LevelList = std::move(result->levels);
   loading = false;
 }
 
