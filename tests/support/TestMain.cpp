@@ -1,4 +1,5 @@
 #include "engine/Log.h"
+#include "support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,11 @@
 #include <unistd.h>
 
 int main(int argc, char** argv) {
+  // Started again by a test to run one job in a process of its own (support/ChildProcess.h).
+  if (const char* job = std::getenv("TIDEMERGE_TEST_CHILD")) {
+    auto it = testsupport::ChildJobs().find(job);
+    return it == testsupport::ChildJobs().end() ? 99 : it->second();
+  }
   ::testing::InitGoogleTest(&argc, argv);
   // Tests never touch the player's real data or settings: point both homes at a scratch folder.
   auto scratch = std::filesystem::temp_directory_path() / ("tidemerge-home-" + std::to_string(::getpid()));
