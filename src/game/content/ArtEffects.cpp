@@ -111,11 +111,11 @@ void HealEffect(ParticleSettings& s) {
   s = {};
   s.loop = false;
   s.duration = 0.8f;
-  s.rate = 24;
+  s.rate = 40;
   s.lifetime = 0.9f;
-  s.speed = 1.4f;
-  s.spread = 0.3f;
-  s.size = 0.28f;
+  s.speed = 1.6f;
+  s.spread = 0.45f;
+  s.size = 0.4f;
   s.startColor = Hex(0x80ffdb);
   s.endColor = Fade(Hex(0x4cd964));
 }

@@ -126,7 +126,12 @@ game::AI* BuildBattleUnit(GameObject& root, const BattleUnitOptions& o, GameObje
     b.SetTransform(glm::translate(engine::Mat4(1.0f), Vec3{0, 1, 0}));
     b.Box({1.3f, 2.1f, 1.3f});
     static const engine::MeshPtr iceMesh = b.Build("ice");
-    ice->AddComponent<engine::MeshRenderer>()->mesh = iceMesh;
+    auto* shell = ice->AddComponent<engine::MeshRenderer>();
+    shell->mesh = iceMesh;
+    // A clear shell, so the freeze crystal's shards show through it.
+    shell->material.transparent = true;
+    shell->material.color = {0.8f, 0.95f, 1.0f, 0.45f};
+    shell->castShadow = false;
   }
 
   GameObject* muzzle = GameObject::Create("BulletSpawnPoint", root.transform());

@@ -60,8 +60,10 @@ GameObject* Node(const char* name, Transform* parent, Vec3 position = {0, 0, 0})
 // --- Prefabs ---
 
 void BuildLavaDropPrefab(GameObject& root) {
-  ProjectileBody(root, 0.3f);
+  ProjectileBody(root, 0.4f);
   BuildLavaDrop(root);
+  // Twice the gallery's drop: a skill's drops read from the battle camera's height.
+  if (Transform* model = root.transform()->Find("model")) model->SetLocalScale(Vec3(2.2f));
   auto* drop = root.AddComponent<game::Bullet>();
   drop->IsRainSkill = true;
   drop->damage = kLavaDropDamage;
@@ -97,13 +99,13 @@ void BuildBombPrefab(GameObject& root) {
 // rises again. The ground hit comes as it lands.
 engine::ClipPtr TentacleStrike() {
   auto c = std::make_shared<engine::AnimationClip>("tentacle_strike", 1.3f, false);
-  c->Track("Seg1").AddEuler(0, {8, 0, 0}).AddEuler(0.35f, {32, 0, 0}).AddEuler(0.55f, {-84, 0, 0}).AddEuler(0.95f, {-80, 0, 0})
+  c->Track("model/Seg1").AddEuler(0, {8, 0, 0}).AddEuler(0.35f, {32, 0, 0}).AddEuler(0.55f, {-84, 0, 0}).AddEuler(0.95f, {-80, 0, 0})
       .AddEuler(1.3f, {8, 0, 0});
-  c->Track("Seg1/Seg2").AddEuler(0, {-22, 0, 0}).AddEuler(0.35f, {10, 0, 0}).AddEuler(0.55f, {-8, 0, 0}).AddEuler(0.95f, {-6, 0, 0})
+  c->Track("model/Seg1/Seg2").AddEuler(0, {-22, 0, 0}).AddEuler(0.35f, {10, 0, 0}).AddEuler(0.55f, {-8, 0, 0}).AddEuler(0.95f, {-6, 0, 0})
       .AddEuler(1.3f, {-22, 0, 0});
-  c->Track("Seg1/Seg2/Seg3").AddEuler(0, {-32, 0, 0}).AddEuler(0.35f, {12, 0, 0}).AddEuler(0.55f, {-4, 0, 0})
+  c->Track("model/Seg1/Seg2/Seg3").AddEuler(0, {-32, 0, 0}).AddEuler(0.35f, {12, 0, 0}).AddEuler(0.55f, {-4, 0, 0})
       .AddEuler(0.95f, {-4, 0, 0}).AddEuler(1.3f, {-32, 0, 0});
-  c->Track("Seg1/Seg2/Seg3/Seg4").AddEuler(0, {-42, 0, 0}).AddEuler(0.35f, {16, 0, 0}).AddEuler(0.55f, {6, 0, 0})
+  c->Track("model/Seg1/Seg2/Seg3/Seg4").AddEuler(0, {-42, 0, 0}).AddEuler(0.35f, {16, 0, 0}).AddEuler(0.55f, {6, 0, 0})
       .AddEuler(0.95f, {4, 0, 0}).AddEuler(1.3f, {-42, 0, 0});
   c->AddEvent(game::Octopus::hitGroundEvent, 0.55f / 1.3f);
   return c;
@@ -138,7 +140,10 @@ void BuildOctopus(GameObject* mapObject, game::Map* map) {
     const float z = (i % 2) ? 0.8f : 0.0f;
     GameObject* t = Node(("Tentacle" + std::to_string(i + 1)).c_str(), g->transform(), {xs[i], 0, z});
     t->transform()->SetLocalEulerAngles({0, std::atan2(xs[i], kOctopusZ + z) * engine::math::Rad2Deg, 0});
-    BuildTentacle(*t);
+    // A stouter arm than the gallery's: the strike clip animates the segments under "model".
+    GameObject* model = Node("model", t->transform());
+    model->transform()->SetLocalScale({1.7f, 1.15f, 1.7f});
+    BuildTentacle(*model);
     auto* player = t->AddComponent<engine::AnimationPlayer>();
     octopus->tentacles.emplace_back(player);
   }
@@ -238,6 +243,7 @@ game::SkillPopup* BuildSkillPopup(Transform* uiParent) {
   popup->skill2placedTransform = Place("skill2placedTransform", root->transform(), kPlacedGap / 2);
   popup->skill1Button = BuildSkillButton("skill1Button", root->transform(), {-215, 40});
   popup->skill2Button = BuildSkillButton("skill2Button", root->transform(), {215, 40});
+  UiText("bothHint", panel, {0.5f, 0}, {0, 300}, {860, 60}, "or take both with one video", 40, Color::FromHex(0x51657d), Color::Clear());
   popup->pickAllSkillButton = UiButton("pickAllSkillButton", root->transform(), {0.5f, 0.5f}, {0, -370}, {660, 160},
                                        kGreen, "TAKE BOTH", 64, "video");
   root->SetActive(false);
