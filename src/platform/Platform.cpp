@@ -1,6 +1,17 @@
 #include "platform/Platform.h"
 
 namespace platform {
-const char* PlatformName() { return "desktop-linux"; }
-bool IsAndroid() { return false; }
+namespace {
+Device& Current() {
+  static Device d;
+  return d;
+}
+}  // namespace
+
+const char* PlatformName() { return Current().name; }
+bool IsAndroid() { return Current().android; }
+bool AsksTrackingPermission() { return Current().asksTrackingPermission; }
+const Device& CurrentDevice() { return Current(); }
+void SetDevice(const Device& device) { Current() = device; }
+
 }  // namespace platform

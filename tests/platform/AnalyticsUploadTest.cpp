@@ -141,6 +141,8 @@ struct Outage {
   bool down;  // nothing listens at the address
 };
 
+void PrintTo(const Outage& o, std::ostream* os) { *os << o.name; }
+
 class CollectorOutageTest : public AnalyticsUploadTest, public ::testing::WithParamInterface<Outage> {};
 
 TEST_P(CollectorOutageTest, KeepsEveryEventAndSendsThemLaterInOrder) {

@@ -20,6 +20,9 @@ class Ads : public foundation::LazySingleton<Ads> {
   void ShowInterstitial(std::function<void()> complete, const std::string& placemancet);
   void ShowVideoReward(std::function<void()> complete, const std::string& placement);
   bool IsReadyInter() const { return false; }
+  // The consent check's answer: may ads be personalised.
+  void UpdateConsent(bool isConsent) { consent = isConsent; }
+  bool consent = false;
   void ShowBanner();
   void HideBanner();
   bool BannerShown() const { return bannerShown; }

@@ -3,6 +3,7 @@
 #include "game/content/ArtGallery.h"
 #include "game/content/BattleScene.h"
 #include "game/content/EconomyUi.h"
+#include "game/content/ConsentScreens.h"
 #include "game/content/HeroModels.h"
 #include "game/content/MergeScene.h"
 #include "game/content/SoundRecipes.h"
@@ -17,5 +18,6 @@ void RegisterGameContent() {
   RegisterBattleContent();
   RegisterArtGallery();
   RegisterSoundRecipes();
+  RegisterConsentScreens();
 }
 }  // namespace content

@@ -1,4 +1,5 @@
 #include "game/content/MergeScene.h"
+#include "game/content/ConsentScreens.h"
 
 #include "game/content/ArtMergeMachine.h"
 #include "game/content/EconomyUi.h"
@@ -312,6 +313,7 @@ void RegisterMergeScene() {
 }
 
 void BuildMergeScene() {
+  AddConsentCheck();
   // Camera, light and the sea floor.
   GameObject* camObject = GameObject::Create("Main Camera");
   camObject->SetTag("MainCamera");
