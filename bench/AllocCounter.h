@@ -4,4 +4,6 @@
 
 namespace bench {
 uint64_t AllocationCount();
+// Only those of the calling thread (work handed to a worker does not count).
+uint64_t ThisThreadAllocationCount();
 }

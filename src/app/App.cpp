@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "app/AnalyticsCommand.h"
 #include "app/BattleCommand.h"
 #include "app/Options.h"
 #include "app/PrefsCommand.h"
@@ -30,6 +31,7 @@ constexpr const char* kUsage =
     "       tidemerge --headless [options]      run without a window\n"
     "       tidemerge prefs ...                 inspect and edit the key-value store (prefs --help)\n"
     "       tidemerge profile ...               show, export or import the player's record (profile --help)\n"
+    "       tidemerge analytics ...             read the analytics event store (analytics --help)\n"
     "       tidemerge battle [--level L] [--heroes N] [--seed S] [--skills none|auto] [--data-dir D]\n"
     "                                           play one battle headless and print its result as JSON\n"
     "\n"
@@ -185,6 +187,7 @@ int Dispatch(const std::vector<std::string>& args) {
     if (args[0] == "prefs") return RunPrefsCommand(rest);
     if (args[0] == "profile") return RunProfileCommand(rest);
     if (args[0] == "battle") return RunBattleCommand(rest);
+    if (args[0] == "analytics") return RunAnalyticsCommand(rest);
   }
   for (auto& a : args) {
     if (a == "--help" || a == "-h") {

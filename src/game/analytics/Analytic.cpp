@@ -9,9 +9,8 @@
 
 namespace game {
 
-void Analytic::Toast(const std::string& message) {
-  if (LogToast) foundation::ToastUtil::ShowAndroidToastMessage(message);
-}
+// Callers test LogToast first, so that a message is only built when it is shown.
+void Analytic::Toast(const std::string& message) { foundation::ToastUtil::ShowAndroidToastMessage(message); }
 
 void Analytic::LogEvent(const std::string& eventName) { LogEventWithParameters(eventName, {}); }
 
@@ -21,39 +20,47 @@ void Analytic::LogEventWithParameters(const std::string& eventName, std::vector<
 }
 
 void Analytic::BattleStartButtonClick() {
-  Toast("battle_start");
+  if (LogToast) Toast("battle_start");
   LogEvent("battle_start");
 }
 
 void Analytic::SkipStoryClick() {
-  Toast("skip");
+  if (LogToast) Toast("skip");
   LogEvent("skip");
 }
 
 void Analytic::Rewward(const std::string& placemancent, RewwardEvent rewwardEvent) {
   const int action = static_cast<int>(rewwardEvent);
-  Toast("video_reward  reward_name=" + placemancent + " action=" + std::to_string(action));
+  if (LogToast) {
+    Toast("video_reward  reward_name=" + placemancent + " action=" + std::to_string(action));
+  }
   LogEventWithParameters("video_reward", {{"reward_name", placemancent}, {"action", int64_t{action}}});
 }
 
 void Analytic::Merge(const std::string& createdHeroName, RankType rankType, bool isBase) {
   const int haveForm = isBase ? 0 : 1;
-  Toast("merge hero=" + createdHeroName + " rarity=" + std::to_string(static_cast<int>(rankType)) +
-        " have_from=" + std::to_string(haveForm));
+  if (LogToast) {
+    Toast("merge hero=" + createdHeroName + " rarity=" + std::to_string(static_cast<int>(rankType)) +
+          " have_from=" + std::to_string(haveForm));
+  }
   LogEventWithParameters("merge", {{"hero", createdHeroName},
                                    {"rarity", int64_t{static_cast<int>(rankType)}},
                                    {"have_form", int64_t{haveForm}}});
 }
 
 void Analytic::BattleEnd(bool isWin, int gold) {
-  Toast("battle_end  status=" + std::to_string(isWin ? 1 : 0) + " gold_in=" + std::to_string(gold));
+  if (LogToast) {
+    Toast("battle_end  status=" + std::to_string(isWin ? 1 : 0) + " gold_in=" + std::to_string(gold));
+  }
   LogEventWithParameters("battle_end", {{"status", int64_t{isWin ? 1 : 0}}, {"gold_in", int64_t{gold}}});
 }
 
 void Analytic::ClaimItem(AnimalType animalType, int number, ItemAnimalFrom form) {
   const int from = static_cast<int>(form);
-  Toast(std::string("item_claim  item_name=") + ToString(animalType) + " number=" + std::to_string(number) +
-        " from=" + std::to_string(from));
+  if (LogToast) {
+    Toast(std::string("item_claim  item_name=") + ToString(animalType) + " number=" + std::to_string(number) +
+          " from=" + std::to_string(from));
+  }
   LogEventWithParameters("item_claim", {{"item_name", std::string(ToString(animalType))},
                                         {"number", int64_t{number}},
                                         {"from", int64_t{from}}});
@@ -61,12 +68,16 @@ void Analytic::ClaimItem(AnimalType animalType, int number, ItemAnimalFrom form)
 
 void Analytic::Skill(SkillType type, SkillActiveBy skillBy) {
   const int from = static_cast<int>(skillBy);
-  Toast(std::string("skill  skill_name=") + ToString(type) + " from=" + std::to_string(from));
+  if (LogToast) {
+    Toast(std::string("skill  skill_name=") + ToString(type) + " from=" + std::to_string(from));
+  }
   LogEventWithParameters("skill", {{"skill_name", std::string(ToString(type))}, {"from", int64_t{from}}});
 }
 
 void Analytic::UpdateLevelProperty(int level) {
-  Toast("update level property: " + std::to_string(level));
+  if (LogToast) {
+    Toast("update level property: " + std::to_string(level));
+  }
   platform::AnalyticsService::Get().SetUserProperty("level", std::to_string(level));
 }
 

@@ -11,6 +11,7 @@
 #include "game/ads/ATTPopup.h"
 #include "game/ads/ConsentForm.h"
 #include "game/ads/UMPManager.h"
+#include "game/analytics/Analytic.h"
 #include "game/content/BattleUi.h"
 #include "platform/LocalConsent.h"
 
@@ -150,10 +151,11 @@ void RegisterConsentScreens() {
   engine::Resources::RegisterPrefab("ATTPopup", BuildATTPopup, true);
 }
 
-void AddConsentCheck() {
+void AddStartupManagers() {
   GameObject* g = GameObject::Create("UMPManager");
   auto* ump = g->AddComponent<game::UMPManager>();
   ump->isTest = engine::Settings::GetBool("consentTestMode");
+  game::Analytic::Instance();
 }
 
 }  // namespace content

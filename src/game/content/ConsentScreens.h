@@ -1,6 +1,6 @@
 #pragma once
 // The consent form the game draws for the consent service, the tracking-permission popup ("ATTPopup"
-// prefab), and the consent check every start runs on the home screen.
+// prefab), and the managers every start brings up on the home screen.
 #include "platform/ConsentService.h"
 
 #include <vector>
@@ -14,6 +14,7 @@ namespace content {
 void RegisterConsentScreens();
 // A new form on a canvas of its own, above everything, inactive until opened.
 game::ConsentForm* BuildConsentForm(const std::vector<platform::ConsentPurpose>& purposes);
-// The UMPManager the home screen carries (the first copy of a run stays; later ones go).
-void AddConsentCheck();
+// The managers the home screen brings up: the consent check (a UMPManager the scene carries; the first
+// copy of a run stays, later ones go) and analytics, which starts its service and fetches the remote values.
+void AddStartupManagers();
 }  // namespace content

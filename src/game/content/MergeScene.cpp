@@ -313,7 +313,7 @@ void RegisterMergeScene() {
 }
 
 void BuildMergeScene() {
-  AddConsentCheck();
+  AddStartupManagers();
   // Camera, light and the sea floor.
   GameObject* camObject = GameObject::Create("Main Camera");
   camObject->SetTag("MainCamera");
