@@ -2,8 +2,8 @@
 
 #include "game/content/ArtGallery.h"
 #include "game/content/BattleScene.h"
-#include "game/content/EconomyUi.h"
 #include "game/content/ConsentScreens.h"
+#include "game/content/EconomyUi.h"
 #include "game/content/HeroModels.h"
 #include "game/content/MergeScene.h"
 #include "game/content/SoundRecipes.h"
