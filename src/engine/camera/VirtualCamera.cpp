@@ -1,10 +1,12 @@
 #include "engine/camera/VirtualCamera.h"
 
 #include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/camera/CameraRigSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -29,7 +31,12 @@ CameraState VirtualCamera::State() const {
   CameraState s;
   const Transform* own = transform();
   const Transform* target = follow.Get();
-  s.position = target ? target->position() + followOffset : own->position();
+  if (target) {
+    Vec3 at = followDamping > 0 && followPointSet_ ? followPoint_ : target->position();
+    s.position = at + followOffset;
+  } else {
+    s.position = own->position();
+  }
   s.rotation = own->rotation();
   if (const Transform* look = lookAt.Get()) {
     Vec3 dir = look->position() - s.position;
@@ -48,7 +55,24 @@ const std::vector<Handle<VirtualCamera>>& VirtualCamera::Enabled() {
 
 void VirtualCamera::OnCreate() { CameraRigSystem::Ensure(); }
 
+void VirtualCamera::OnLateUpdate() {
+  const Transform* target = follow.Get();
+  if (!target || followDamping <= 0) {
+    followPointSet_ = false;
+    return;
+  }
+  if (!followPointSet_) {
+    followPoint_ = target->position();
+    followPointSet_ = true;
+    return;
+  }
+  // Exponential catch-up, the same at any frame rate: 3 time constants close 95% of the gap.
+  float k = 1.0f - std::exp(-3.0f * Time::deltaTime() / followDamping);
+  followPoint_ += (target->position() - followPoint_) * k;
+}
+
 void VirtualCamera::OnEnable() {
+  followPointSet_ = false;
   enableStamp_ = ++nextStamp;
   auto& r = Registry();
   std::erase_if(r, [this](const Handle<VirtualCamera>& h) { return h.IsMissing() || h.Get() == this; });

@@ -21,6 +21,9 @@ class VirtualCamera : public Behaviour {
   // without one it sits at its own transform.
   Handle<Transform> follow;
   Vec3 followOffset{0, 0, -10};
+  // Seconds the shot takes to catch up most of the way (about 95%) when its follow target moves; 0
+  // follows rigidly. A shot that is shown starts on its target.
+  float followDamping = 0.0f;
   // With a look-at target the shot turns to face it; without one it keeps its own rotation.
   Handle<Transform> lookAt;
   // Blend time when this shot becomes live; negative: the brain's default.
@@ -37,9 +40,12 @@ class VirtualCamera : public Behaviour {
   void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnLateUpdate() override;
 
  private:
   uint64_t enableStamp_ = 0;
+  Vec3 followPoint_{0, 0, 0};  // the damped follow target
+  bool followPointSet_ = false;
 };
 
 }  // namespace engine

@@ -50,6 +50,12 @@ struct Renderer::RenderTarget {
   }
 };
 
+float BlobShadowFade(float y, float size) {
+  float above = math::Clamp01(1.0f - std::max(y, 0.0f) / 8.0f);
+  float below = math::Clamp01(1.0f + std::min(y, 0.0f) / std::max(size, 0.01f));
+  return above * below;
+}
+
 namespace {
 struct MeshProgram {
   GLuint id = 0;
@@ -471,9 +477,10 @@ void Renderer::BuildBillboards(const Camera& camera, uint32_t mask) {
     Vec3 p = mr->transform()->position();
     Vec3 s = mr->transform()->lossyScale();
     float height = std::max(p.y, 0.0f);
-    float fade = math::Clamp01(1.0f - height / 8.0f);
+    float size = mr->shadowRadius * std::max(std::fabs(s.x), std::fabs(s.z));
+    float fade = BlobShadowFade(p.y, size);
     if (fade <= 0) continue;
-    float radius = mr->shadowRadius * std::max(std::fabs(s.x), std::fabs(s.z)) * (1.0f + height * 0.08f);
+    float radius = size * (1.0f + height * 0.08f);
     QuadStyle style;
     style.color = {0.02f, 0.04f, 0.08f, 0.45f * fade};
     billboard({p.x, 0.02f, p.z}, radius * 2, radius * 2, soft.uv, style, {1, 0, 0}, {0, 0, 1});

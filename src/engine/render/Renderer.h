@@ -33,6 +33,10 @@ struct RenderStats {
   size_t uiVertices = 0;
 };
 
+// How dark a blob shadow is (0 to 1) for a body whose origin stands `y` above the ground and whose
+// shadow is `size` wide: it fades with height, and under the ground, gone at its own size deep.
+float BlobShadowFade(float y, float size);
+
 class Renderer final : public EngineSystem {
  public:
   Renderer();

@@ -77,7 +77,7 @@ engine::TaskStatus AiCheckChase::OnUpdate() {
 
 engine::TaskStatus AiCheckDuel::OnUpdate() {
   AI* owner = mOwner.Get();
-  if (!owner || !Collect(owner, owner->AttackRadius)) return engine::TaskStatus::Failure;
+  if (!owner || !Collect(owner, owner->AttackReach())) return engine::TaskStatus::Failure;
   AI* nearest = nullptr;
   // An opponent that has not chosen anyone yet is not dueled.
   foundation::KordoUtils::FindNearest(aiEnimies, owner->transform()->position(), nearest,
@@ -160,7 +160,7 @@ engine::TaskStatus AiSeek::OnUpdate() {
     requestedFor = target;
     hasRequest = true;
   }
-  return distance < owner->AttackRadius ? engine::TaskStatus::Success : engine::TaskStatus::Running;
+  return distance < owner->ReachTo(*target) ? engine::TaskStatus::Success : engine::TaskStatus::Running;
 }
 
 void AiSeek::OnEnd() {
@@ -198,7 +198,7 @@ engine::TaskStatus AiMeleAttack::OnUpdate() {
   if (!target) return engine::TaskStatus::Success;
   owner->LookAt(target->Position());
   if (target->IsDead()) return engine::TaskStatus::Success;
-  if (glm::distance(owner->Position(), target->Position()) > owner->AttackRadius && hitted) return engine::TaskStatus::Failure;
+  if (glm::distance(owner->Position(), target->Position()) > owner->ReachTo(*target) && hitted) return engine::TaskStatus::Failure;
   return engine::TaskStatus::Running;
 }
 

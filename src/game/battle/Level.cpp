@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/World.h"
 #include "game/battle/Cage.h"
 #include "game/battle/LevelSystem.h"
@@ -63,6 +64,8 @@ void Level::BakeLevel() {
       engine::Log::Errorf("DataManager.EnemySizes has no entry {} for an enemy of size {}", sizeIndex, static_cast<int>(e.Size));
     }
     g->transform()->SetLocalScale(g->transform()->localScale() * scale);
+    // Bodies are made at their size when created: remake them at the size the enemy now has.
+    if (scale != 1) engine::PhysicsWorld::Get().Refresh(g);
     engine::Log::Info("instance enemyL: " + g->name());
     Unit* unit = g->GetComponent<Unit>();
     if (!unit) {

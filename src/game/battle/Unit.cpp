@@ -56,6 +56,22 @@ void Unit::OnStart() {
 
 engine::Vec3 Unit::Position() const { return transform()->position() + engine::Vec3{0, 1, 0}; }
 
+namespace {
+// The body every attack radius was tuned for.
+constexpr float kStandardBodyRadius = 0.5f;
+}  // namespace
+
+float Unit::BodyRadius() const {
+  engine::Collider* c = Collider.Get();
+  if (!c) return kStandardBodyRadius;
+  engine::Vec3 e = c->bounds().extents;
+  return std::max(e.x, e.z);
+}
+
+float Unit::AttackReach() const { return AttackRadius + std::max(0.0f, BodyRadius() - kStandardBodyRadius); }
+
+float Unit::ReachTo(const Unit& target) const { return AttackReach() + std::max(0.0f, target.BodyRadius() - kStandardBodyRadius); }
+
 const NewBattleConfig& Unit::newBattleConfig() const { return BattleConfig::Instance()->newBattleConfig; }
 
 bool Unit::IsFreezing() const {
@@ -141,8 +157,9 @@ void Unit::TakeDamage(int dmg) {
     health = 0;
     if (IceCrytal* crystal = ice.Get()) crystal->Break();
     if (WhiteBlackComponent* greys = WhiteBlack.Get()) greys->Active();
-    // The model sinks into the ground: 2 s later it moves 2 units down over 3 s.
-    engine::Tween::MoveY(transform(), transform()->position().y - 2, 3).SetDelay(2);
+    // The model sinks into the ground: 2 s later it moves 2 units down over 3 s, slowly at first so
+    // the body is seen going under.
+    engine::Tween::MoveY(transform(), transform()->position().y - 2, 3).SetDelay(2).SetEase(engine::Ease::InSine);
   }
   DisplayHealth();
   OnTakeDamage.Raise(this);

@@ -77,6 +77,15 @@ class Unit : public engine::Behaviour, public IDamagable {
   bool isRange() const { return AttackRadius > 5; }
   // The aim point of attacks, distances and effects: one unit above the unit's position.
   engine::Vec3 Position() const;
+  // Half the width of the unit's body (its collider), in world units.
+  float BodyRadius() const;
+  // How far apart this unit and `target` may stand, Position to Position, for a blow to land: the
+  // attack radius, plus whatever either body is wider than a standard one, so a big boss is met at its
+  // front and not from inside it.
+  float ReachTo(const Unit& target) const;
+  // The attack radius grown by whatever this body is wider than a standard one: the reach of its blows
+  // from its Position, used to find opponents in reach.
+  float AttackReach() const;
   bool IsDead() const { return health <= 0; }
   int Damage() const { return damage; }
   int Health() const { return health; }

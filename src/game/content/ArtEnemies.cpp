@@ -3,6 +3,7 @@
 #include "game/content/ArtKit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -22,6 +23,7 @@ struct EnemyRig {
   MeshPtr body, head, hand, leg;
   Vec3 headAt{0}, handAt{0}, legAt{0};
   float height = 0;  // worked out from the meshes
+  float radius = 0;  // likewise
   float shadow = 0.6f;
 };
 
@@ -470,6 +472,15 @@ const EnemyRig& RigOf(EnemyType type) {
   if (rig.head)
     for (const auto& v : rig.head->vertices) top = std::max(top, rig.headAt.y + v.position.y);
   rig.height = top;
+  // Puddles and soles flat on the ground are not the body a blow meets.
+  constexpr float kAboveGround = 0.2f;
+  float half = 0;
+  for (const auto& v : rig.body->vertices)
+    if (v.position.y > kAboveGround) half = std::max({half, std::abs(v.position.x), std::abs(v.position.z)});
+  if (rig.head)
+    for (const auto& v : rig.head->vertices)
+      half = std::max({half, std::abs(rig.headAt.x + v.position.x), std::abs(rig.headAt.z + v.position.z)});
+  rig.radius = half;
   return cache.emplace(type, std::move(rig)).first->second;
 }
 }  // namespace
@@ -489,5 +500,6 @@ void BuildEnemyModel(engine::GameObject& root, EnemyType type) {
 }
 
 float EnemyModelHeight(EnemyType type) { return RigOf(type).height; }
+float EnemyModelRadius(EnemyType type) { return RigOf(type).radius; }
 
 }  // namespace content

@@ -19,5 +19,7 @@ void BuildEnemyModel(engine::GameObject& root, game::EnemyType type);
 
 // Height of the model's top above its feet, before any size scale (for health bars and hit numbers).
 float EnemyModelHeight(game::EnemyType type);
+// Half the width of its body (and head) above the ground, arms left out, in model units.
+float EnemyModelRadius(game::EnemyType type);
 
 }  // namespace content

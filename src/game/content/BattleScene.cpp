@@ -312,7 +312,8 @@ void BuildBattleScene(const BattleSceneOptions& options) {
   Label3D("text", playerSum->transform(), {0, 0, 0}, "0", 0.55f)->gameObject()->SetActive(false);
   map->enemySumPower = enemySum;
   map->playerSumPower = playerSum;
-  map->cagePoint = Obj("cagePoint", mapObject->transform(), {8, 0, kEnemyRowZ + 2})->transform();
+  // Behind the enemy row on the right, inside the picture with its level tag.
+  map->cagePoint = Obj("cagePoint", mapObject->transform(), {5.6f, 0, kEnemyRowZ + 3})->transform();
   BuildSkillEffects(mapObject, map);
 
   // Managers.
@@ -327,16 +328,27 @@ void BuildBattleScene(const BattleSceneOptions& options) {
   text->damageMeshText = Obj("damageMeshText", textObject->transform())->AddComponent<engine::DamageNumbers>();
   text->regenMeshText = Obj("regenMeshText", textObject->transform())->AddComponent<engine::DamageNumbers>();
 
-  // Camera shots.
+  // Camera shots. The battle shot follows battleLookPoint, which stays on the field's centre until the
+  // victory moves it onto a hero; the shot glides there while it zooms.
+  GameObject* lookPoint = Obj("battleLookPoint", nullptr);
   GameObject* shots = Obj("BattleCameraManager", nullptr);
   engine::VirtualCamera* playerView = Shot("playerViewCamera", shots->transform(), game::CameraBattleType::BattleFarView,
                                            {0, 19, -21}, {40, 0, 0}, 50, 10);
   engine::VirtualCamera* battleView = Shot("battleCamera", shots->transform(), game::CameraBattleType::Battle, {0, 18, -18},
                                            {45, 0, 0}, 55, 20);
-  engine::VirtualCamera* rescueView = Shot("recuseCamera", shots->transform(), game::CameraBattleType::CollectPet, {6.2f, 5.0f, 1.0f},
+  battleView->follow = lookPoint->transform();
+  battleView->followOffset = {0, 18, -18};
+  battleView->followDamping = 0.8f;
+  engine::VirtualCamera* rescueView = Shot("recuseCamera", shots->transform(), game::CameraBattleType::CollectPet, {3.8f, 5.0f, 2.0f},
                                            {30, 15, 0}, 50, 30);
   shots->AddComponent<game::BattleCameraManager>();
-  battleView->gameObject()->AddComponent<game::BattleSwipeView>();
+  // A drag pans the battle shot within these bounds (x across, the box's height along the field),
+  // so the fight never leaves the picture. The box is far from the field: nothing meets it.
+  GameObject* panBounds = Obj("cameraBounds", nullptr, {0, -18, -200});
+  auto* panBox = panBounds->AddComponent<engine::BoxCollider>();
+  panBox->SetSize({11.6f, 16, 1});
+  panBox->SetIsTrigger(true);
+  battleView->gameObject()->AddComponent<game::BattleSwipeView>()->cameraBounds = panBox;
 
   // Slots (their positions are the heroes' place pattern).
   GameObject* slotObject = Obj("SlotManager", nullptr);
@@ -473,7 +485,7 @@ void BuildBattleScene(const BattleSceneOptions& options) {
   playing->battleCamera = battleView->gameObject();
   auto* winState = Obj("GameplayWin", gameplayObject->transform())->AddComponent<game::GameplayWin>();
   winState->battleCamera = battleView;
-  winState->battleLookPoint = Obj("battleLookPoint", nullptr)->transform();
+  winState->battleLookPoint = lookPoint->transform();
   Obj("GameplayLose", gameplayObject->transform())->AddComponent<game::GameplayLose>();
   for (auto* state : {static_cast<engine::Behaviour*>(menu), static_cast<engine::Behaviour*>(playing),
                       static_cast<engine::Behaviour*>(winState)})

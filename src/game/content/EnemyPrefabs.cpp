@@ -1,10 +1,12 @@
 #include "game/content/EnemyPrefabs.h"
 
 #include "engine/Resources.h"
+#include "engine/physics/Collider.h"
 #include "game/content/ArtEnemies.h"
 #include "game/content/BattleUnits.h"
 #include "game/data/LevelTypes.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -42,6 +44,9 @@ void RegisterEnemyPrefabs() {
       BuildBattleUnit(root, options, model);
       engine::GameObject* rig = engine::GameObject::Create("model", model->transform());
       BuildEnemyModel(*rig, look.type);
+      // The body a blow meets is the model's, not a standard one: bosses are wide.
+      if (auto* body = root.GetComponent<engine::CapsuleCollider>())
+        body->SetRadius(std::max(body->radius(), EnemyModelRadius(look.type)));
       // Enemies face the heroes.
       root.transform()->SetLocalEulerAngles({0, 180, 0});
     });

@@ -139,6 +139,24 @@ TEST_F(CameraRigTest, FollowOffsetAndLookAt) {
   EXPECT_EQ(camera->fieldOfView, 30.0f);
 }
 
+TEST_F(CameraRigTest, ADampedFollowStartsOnItsTargetThenGlidesAfterIt) {
+  GameObject* point = GameObject::Create("lookPoint");
+  VirtualCamera* v = Shot("battle", {0, 0, 0}, 50, 10);
+  v->follow = point->transform();
+  v->followOffset = {0, 10, -10};
+  v->followDamping = 1.0f;
+  Frames(1);
+  EXPECT_EQ(CameraPosition(), Vec3(0, 10, -10)) << "a shown shot starts on its target";
+  point->transform()->SetPosition({4, 0, 0});
+  Frames(1);
+  EXPECT_GT(CameraPosition().x, 0.0f);
+  EXPECT_LT(CameraPosition().x, 0.5f) << "no jump when the target moves";
+  Frames(59);  // one second at 60 frames a second
+  EXPECT_NEAR(CameraPosition().x, 4 * 0.95f, 0.1f);
+  Frames(240);
+  EXPECT_NEAR(CameraPosition().x, 4.0f, 1e-3f);
+}
+
 TEST_F(CameraRigTest, ImpulseShakesTheLiveCameraAndDecaysToNothing) {
   Shot("battleCamera", {0, 5, -10}, 60, 10);
   auto* source = GameObject::Create("shakeSource")->AddComponent<ImpulseSource>();

@@ -1,5 +1,6 @@
 #include "engine/render/Atlas.h"
 #include "engine/render/Font.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/UiResources.h"
 
 #include <gtest/gtest.h>
@@ -132,3 +133,13 @@ TEST(Utf8, DecodesSequencesAndReplacesBrokenOnes) {
   EXPECT_EQ(i, bad.size()) << "decoding always moves on";
 }
 }  // namespace
+
+TEST(BlobShadow, FadesWithHeightAndGoesUnderTheGroundWithItsBody) {
+  EXPECT_FLOAT_EQ(engine::BlobShadowFade(0, 1), 1.0f);
+  EXPECT_FLOAT_EQ(engine::BlobShadowFade(4, 1), 0.5f);
+  EXPECT_FLOAT_EQ(engine::BlobShadowFade(8, 1), 0.0f);
+  // A body of shadow size 2 sinking: half gone at 1 deep, gone at 2.
+  EXPECT_FLOAT_EQ(engine::BlobShadowFade(-1, 2), 0.5f);
+  EXPECT_FLOAT_EQ(engine::BlobShadowFade(-2, 2), 0.0f);
+  EXPECT_FLOAT_EQ(engine::BlobShadowFade(-5, 2), 0.0f);
+}

@@ -12,6 +12,9 @@
 #include "game/rewards/LosePopup.h"
 #include "game/rewards/WinPopup.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace battletest {
 namespace {
 
@@ -49,6 +52,51 @@ TEST_F(BattleTest, NewPlayersFirstCommonHeroWinsLevelOne) {
   Frames(60 * 2);
   EXPECT_TRUE(win->gameObject()->activeSelf());
   EXPECT_FALSE(UI().LosePopup->gameObject()->activeSelf());
+}
+
+TEST_F(BattleTest, AtLevelOneTheHeroFightsTheBossFromItsFrontNotFromInsideIt) {
+  game::Profile::Instance()->AddHero(game::HeroCreator::CreateHeroData(game::AnimalType::Crab, game::AnimalType::Squid,
+                                                                       game::AnimalType::Whale));
+  OpenBattle();
+  TapCard(0);
+  PressFight();
+  game::Unit* hero = Units().playerUnits.at(0).Get();
+  game::Unit* boss = Units().enemyUnits.at(0).Get();
+  ASSERT_TRUE(hero && boss);
+  // The boss's body is as wide as its scaled model, not a standard unit's.
+  EXPECT_GT(boss->BodyRadius(), 1.0f);
+  for (int i = 0; i < 120 && Battle().CurrentState() == GameplayStateKey::Menu; ++i) Frames(1);
+  ASSERT_EQ(Battle().CurrentState(), GameplayStateKey::Playing);
+  float closest = 1e9f;
+  for (int i = 0; i < 60 * 60 && Battle().CurrentState() == GameplayStateKey::Playing; ++i) {
+    Frames(1);
+    engine::Vec3 d = hero->transform()->position() - boss->transform()->position();
+    closest = std::min(closest, std::hypot(d.x, d.z));
+  }
+  EXPECT_EQ(Battle().CurrentState(), GameplayStateKey::Win);
+  EXPECT_GE(closest, boss->BodyRadius() + 0.5f * hero->BodyRadius()) << "the hero stood inside the boss";
+}
+
+TEST_F(BattleTest, ADeadEnemyLiesTwoSecondsThenSinksSlowlyOutOfSight) {
+  Data().Level = 2;
+  AddHero(300, 60);
+  OpenBattle();
+  TapCard(0);
+  PressFight();
+  Frames(60);
+  game::Unit* enemy = Units().enemyUnits.at(0).Get();
+  ASSERT_NE(enemy, nullptr);
+  const float ground = enemy->transform()->position().y;
+  enemy->TakeDamage(enemy->health);
+  Frames(110);
+  EXPECT_FLOAT_EQ(enemy->transform()->position().y, ground) << "it lies where it fell for 2 s";
+  Frames(60);  // a second into the sink: under way, but slow at first
+  float early = ground - enemy->transform()->position().y;
+  EXPECT_GT(early, 0.05f);
+  EXPECT_LT(early, 0.5f);
+  Frames(150);
+  EXPECT_NEAR(enemy->transform()->position().y, ground - 2, 1e-3f);
+  EXPECT_TRUE(enemy->gameObject()->activeInHierarchy());
 }
 
 TEST_F(BattleTest, ALostWaveIsFoughtAgainAndAWinDrawsANewOne) {
