@@ -3,6 +3,7 @@
 
 #include "game/content/ArtMergeMachine.h"
 #include "game/content/EconomyUi.h"
+#include "game/content/SaveNotice.h"
 #include "game/content/RankScreen.h"
 #include "game/content/SceneAudio.h"
 #include "game/content/SettingsScreen.h"
@@ -507,6 +508,7 @@ void BuildMergeScene() {
     game::MergeSceneUI* ui = screenHandle.Get();
     if (ui && !ui->SettingPopup && canvasHandle) ui->SettingPopup = BuildSettingPopup(canvasHandle.Get());
   });
+  BuildSaveNotice(canvas);
   AddClickSounds(canvasObject);
   AddBackgroundMusic();
 }

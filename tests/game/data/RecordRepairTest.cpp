@@ -3,6 +3,7 @@
 #include "../battle/BattleFixture.h"
 
 #include "engine/PlayerPrefs.h"
+#include "engine/World.h"
 #include "game/data/DataManager.h"
 #include "game/data/Profile.h"
 
@@ -150,8 +151,16 @@ TEST_F(RecordBackupTest, AStoreOpenForReadingOnlyShowsTheProgressAndSaysItCannot
   p.RequestSave();
   Frames(2);
   EXPECT_EQ(log.Count("progress cannot be saved"), 1) << "said once";
+  content::RegisterGameContent();
+  ASSERT_TRUE(engine::SceneManager::Get().LoadScene("Merge"));
+  Frames(1);
+  EXPECT_NE(engine::World::Get().FindByName("saveNotice"), nullptr) << "the home screen tells the player";
   Restart();
   EXPECT_EQ(Profile::Instance()->CoinAmount(), 55) << "the store is untouched";
+  content::RegisterGameContent();
+  ASSERT_TRUE(engine::SceneManager::Get().LoadScene("Merge"));
+  Frames(1);
+  EXPECT_EQ(engine::World::Get().FindByName("saveNotice", true), nullptr) << "no notice while saving works";
 }
 
 TEST_F(RecordBackupTest, AFullRosterRefusesANewHeroAndKeepsTheCostOfReadingLinear) {
