@@ -177,3 +177,67 @@ TEST_F(RecordBackupTest, AFullRosterRefusesANewHeroAndKeepsTheCostOfReadingLinea
 }
 
 }  // namespace
+
+#include "support/ChildProcess.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+namespace {
+// In a child process of its own, as a user whom permissions stop (root is not stopped by any): the game
+// opens the store in TIDEMERGE_RO_DIR, shows the stored progress and cannot save. Exit codes say what
+// went wrong.
+int OpenReadOnlyStore() {
+  if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 10;
+  engine::Log::SetConsoleEnabled(false);
+  engine::EngineOptions o;
+  o.headless = true;
+  o.dataDir = std::getenv("TIDEMERGE_RO_DIR");
+  engine::Engine::Init(o);
+  if (engine::PlayerPrefs::Access() != engine::StoreAccess::ReadOnly) return 11;
+  Profile& p = *Profile::Instance();
+  if (p.UserData().Level != 9) return 12;  // a new player instead of the stored progress
+  if (p.CanSave()) return 13;
+  p.SetCoinAmount(1234);
+  p.RequestSave();
+  engine::Engine::RunFrames(2);
+  engine::Engine::Shutdown();
+  return 0;
+}
+testsupport::RegisterChildJob openReadOnly("open-read-only-store", &OpenReadOnlyStore);
+
+struct ReadOnlyCase {
+  const char* name;
+  bool fileReadOnly, folderReadOnly;
+};
+void PrintTo(const ReadOnlyCase& c, std::ostream* os) { *os << c.name; }
+class ReadOnlyStoreTest : public ::testing::TestWithParam<ReadOnlyCase> {};
+
+TEST_P(ReadOnlyStoreTest, TheGameShowsTheStoredProgressAndCannotSave) {
+  auto dir = testsupport::FreshDataDir();
+  PlayerPrefs::Open(dir);
+  PlayerPrefs::SetString(Profile::saveKey, R"({"Level":9,"CoinAmount":5})");
+  PlayerPrefs::Close();
+  std::filesystem::permissions(dir.parent_path(), std::filesystem::perms::others_exec, std::filesystem::perm_options::add);
+  if (GetParam().fileReadOnly) chmod((dir / PlayerPrefs::kFileName).c_str(), 0444);
+  chmod(dir.c_str(), GetParam().folderReadOnly ? 0555 : 0777);
+  pid_t child = testsupport::SpawnChild("open-read-only-store", {"TIDEMERGE_RO_DIR=" + dir.string()});
+  ASSERT_GT(child, 0);
+  int status = 0;
+  waitpid(child, &status, 0);
+  chmod(dir.c_str(), 0755);
+  chmod((dir / PlayerPrefs::kFileName).c_str(), 0644);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 10) GTEST_SKIP() << "cannot become an unprivileged user here";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "11: not read-only, 12: a new player, 13: says it can save";
+  PlayerPrefs::Open(dir);
+  EXPECT_EQ(PlayerPrefs::GetString(Profile::saveKey), R"({"Level":9,"CoinAmount":5})") << "the store is untouched";
+  PlayerPrefs::Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, ReadOnlyStoreTest,
+                         ::testing::Values(ReadOnlyCase{"AReadOnlyFile", true, false},
+                                           ReadOnlyCase{"AReadOnlyFolder", false, true},
+                                           ReadOnlyCase{"BothReadOnly", true, true}),
+                         [](const ::testing::TestParamInfo<ReadOnlyCase>& i) { return std::string(i.param.name); });
+}  // namespace
