@@ -20,10 +20,11 @@ class RemoteConfigTest : public testsupport::EngineTest {
     EXPECT_TRUE(status.has_value());
     return status.value_or(FetchStatus::Cancelled);
   }
-  testsupport::LoopbackServer server{20};
   std::string body = R"({"AdsTime": 30, "EnableCollapseBanner": false, "note": "hi", "list": [1]})";
   int status = 200;
   int delayMs = 0;
+  // Declared after what its handler reads, so it stops (waiting for a slow answer) before those go.
+  testsupport::LoopbackServer server{20};
   void SetUp() override {
     EngineTest::SetUp();
     server.server.Get("/config.json", [this](const httplib::Request&, httplib::Response& res) {
