@@ -10,9 +10,11 @@
 #include "engine/World.h"
 #include "game/battle/AI.h"
 #include "game/battle/Gameplay.h"
+#include "game/battle/Unit.h"
 #include "game/battle/UnitManager.h"
 #include "game/content/BattleScene.h"
 #include "game/content/GameContent.h"
+#include "game/skills/SkillManager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -81,6 +83,38 @@ BENCHMARK(BM_BattleFrame)->Arg(6)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrose
 // the projectile and effect pools still fill. After 40 s the whole field fights.
 void BM_BattleFrameSettled(benchmark::State& state) { RunBattleFrames(state, 2400); }
 BENCHMARK(BM_BattleFrameSettled)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// A 6-against-6 fight while all four skills fire, each every 4 s of game time (its effects overlap
+// the next ones): allocations a frame once every pool (drops, crystals, effects, numbers, routine
+// frames, tweens) has been through a round.
+void BM_BattleFrameWithSkills(benchmark::State& state) {
+  SetUpBattle(6, 1000000, 300);
+  game::SkillManager* skills = game::SkillManager::Instance();
+  int frame = 0;
+  auto step = [&] {
+    if (frame % 240 == 0) {
+      // The strikes take up to 70 % of an enemy's health a round: the wave is made whole again, so the
+      // fight goes on rather than ending in a victory.
+      for (auto& h : game::UnitManager::Instance()->enemyUnits)
+        if (game::Unit* u = h.Get()) u->health = u->healthMax;
+    }
+    if (frame % 240 == 0)
+      for (auto& [type, skill] : skills->SkillDic) skill->Active();
+    ++frame;
+    Engine::Step();
+  };
+  for (int i = 0; i < 240 * 3; ++i) step();  // three rounds warm the pools
+  uint64_t allocs = 0;
+  for (auto _ : state) {
+    uint64_t before = bench::AllocationCount();
+    step();
+    allocs += bench::AllocationCount() - before;
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
+  state.counters["skill_rounds"] = static_cast<double>(state.iterations()) / 240.0;
+  Engine::Shutdown();
+}
+BENCHMARK(BM_BattleFrameWithSkills)->Unit(benchmark::kMicrosecond)->Iterations(2400);
 
 // A whole 6-against-6 battle to its end: simulated seconds per wall second.
 void BM_WholeBattle(benchmark::State& state) {

@@ -6,8 +6,6 @@
 #include "engine/animation/AnimationPlayer.h"
 #include "engine/camera/ImpulseSource.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/battle/IBullet.h"
@@ -76,14 +74,7 @@ void BuildIceCrystalPrefab(GameObject& root) {
   auto* crystal = root.AddComponent<game::IceCrytal>();
   Transform* model = root.transform()->Find("iceModel");
   crystal->iceModel = model;
-  // Each shard is a body of its own, held in place until the crystal breaks.
-  for (Transform* shard : model->children()) {
-    shard->gameObject()->SetLayer(engine::Physics::IgnoreRaycastLayer);
-    auto* rb = shard->gameObject()->AddComponent<engine::Rigidbody>();
-    rb->SetIsKinematic(true);
-    shard->gameObject()->AddComponent<engine::SphereCollider>()->SetRadius(0.12f);
-    crystal->iceElements.emplace_back(rb);
-  }
+  for (Transform* shard : model->children()) crystal->iceElements.emplace_back(shard);
   if (Transform* fx = root.transform()->Find("breakFx")) crystal->breakFx = fx->gameObject()->GetComponent<engine::ParticleEffect>();
 }
 

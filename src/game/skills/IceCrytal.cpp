@@ -2,25 +2,26 @@
 
 #include "engine/GameObject.h"
 #include "engine/Random.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
-#include "engine/Tween.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleEffect.h"
+
+#include <algorithm>
 
 namespace game {
 namespace {
-// The shards fall for this long before the broken crystal is hidden.
-constexpr float kFallTime = 0.6f;
+constexpr float kFallTime = 0.7f;   // the shards fall this long before the broken crystal is hidden
+constexpr float kGravity = 14;
+constexpr float kFloorY = 0.05f;    // the sea floor, in world height
 }  // namespace
 
 void IceCrytal::OnCreate() {
-  rests.clear();
-  for (auto& h : iceElements) {
-    engine::Rigidbody* rb = h.Get();
-    engine::Transform* t = rb ? rb->transform() : nullptr;
-    rests.push_back(t ? Rest{t->localPosition(), t->localRotation()} : Rest{{0, 0, 0}, {1, 0, 0, 0}});
-    if (rb) rb->SetIsKinematic(true);
-  }
+  shards.assign(iceElements.size(), Shard{});
+  for (size_t i = 0; i < iceElements.size(); ++i)
+    if (engine::Transform* t = iceElements[i].Get()) {
+      shards[i].restPosition = t->localPosition();
+      shards[i].restRotation = t->localRotation();
+    }
   if (engine::Transform* m = iceModel.Get()) m->gameObject()->SetActive(false);
 }
 
@@ -31,21 +32,17 @@ void IceCrytal::OnStart() {
 
 void IceCrytal::Restart() {
   StopAllRoutines();
-  if (engine::Transform* m = iceModel.Get()) engine::Tween::Kill(m->gameObject());
   isbreaked = false;
+  fallLeft = 0;
   if (IsLive() && begun) StartRoutine(IE_Show());  // before its first frame, OnStart starts it
 }
 
 engine::Routine IceCrytal::IE_Show() {
-  for (size_t i = 0; i < iceElements.size() && i < rests.size(); ++i) {
-    engine::Rigidbody* rb = iceElements[i].Get();
-    if (!rb) continue;
-    rb->SetIsKinematic(true);
-    rb->SetVelocity({0, 0, 0});
-    rb->SetAngularVelocity({0, 0, 0});
-    rb->transform()->SetLocalPosition(rests[i].position);
-    rb->transform()->SetLocalRotation(rests[i].rotation);
-  }
+  for (size_t i = 0; i < iceElements.size() && i < shards.size(); ++i)
+    if (engine::Transform* t = iceElements[i].Get()) {
+      t->SetLocalPosition(shards[i].restPosition);
+      t->SetLocalRotation(shards[i].restRotation);
+    }
   if (engine::Transform* m = iceModel.Get()) m->gameObject()->SetActive(true);
   co_await engine::Wait::NextFrame();
   co_await engine::Wait::Seconds(duration);
@@ -61,24 +58,42 @@ void IceCrytal::Break() {
   if (isbreaked) return;
   isbreaked = true;
   if (engine::ParticleEffect* fx = breakFx.Get()) fx->Play();
-  engine::Transform* model = iceModel.Get();
-  if (!model) return;
-  // The shards tumble apart, then the broken crystal is gone.
+  if (!iceModel) return;
+  // Each shard flies out from the middle and up a little, spinning.
   const engine::Vec3 centre = transform()->position() + engine::Vec3{0, 0.9f, 0};
-  for (auto& h : iceElements) {
-    engine::Rigidbody* rb = h.Get();
-    if (!rb) continue;
-    rb->SetIsKinematic(false);
-    engine::Vec3 out = rb->transform()->position() - centre;
+  for (size_t i = 0; i < iceElements.size() && i < shards.size(); ++i) {
+    engine::Transform* t = iceElements[i].Get();
+    if (!t) continue;
+    engine::Vec3 out = t->position() - centre;
     out.y = 0;
     if (glm::dot(out, out) < 1e-6f) out = {engine::Random::Range(-1.0f, 1.0f), 0, engine::Random::Range(-1.0f, 1.0f)};
-    rb->SetVelocity(glm::normalize(out) * engine::Random::Range(2.0f, 3.5f) + engine::Vec3{0, engine::Random::Range(1.5f, 3.0f), 0});
-    rb->SetAngularVelocity(engine::Random::insideUnitSphere() * engine::Random::Range(4.0f, 8.0f));
+    if (glm::dot(out, out) < 1e-6f) out = {1, 0, 0};
+    shards[i].velocity = glm::normalize(out) * engine::Random::Range(2.0f, 3.5f) + engine::Vec3{0, engine::Random::Range(1.5f, 3.0f), 0};
+    shards[i].spin = engine::Random::insideUnitSphere() * engine::Random::Range(300.0f, 600.0f);
   }
-  engine::Handle<engine::GameObject> hidden(model->gameObject());
-  engine::Tween::DelayedCall(kFallTime, [hidden] {
-    if (engine::GameObject* g = hidden.Get()) g->SetActive(false);
-  }, false).SetTarget(model->gameObject());
+  fallLeft = kFallTime;
+}
+
+void IceCrytal::OnUpdate() {
+  if (fallLeft <= 0) return;
+  const float dt = engine::Time::deltaTime();
+  fallLeft -= dt;
+  for (size_t i = 0; i < iceElements.size() && i < shards.size(); ++i) {
+    engine::Transform* t = iceElements[i].Get();
+    if (!t) continue;
+    Shard& s = shards[i];
+    s.velocity.y -= kGravity * dt;
+    engine::Vec3 p = t->position() + s.velocity * dt;
+    if (p.y < kFloorY) {  // a short bounce on the floor, losing most of its speed
+      p.y = kFloorY;
+      s.velocity = {s.velocity.x * 0.5f, -s.velocity.y * 0.3f, s.velocity.z * 0.5f};
+      s.spin *= 0.5f;
+    }
+    t->SetPosition(p);
+    t->SetLocalRotation(t->localRotation() * engine::math::Euler(s.spin * dt));
+  }
+  if (fallLeft <= 0)
+    if (engine::Transform* m = iceModel.Get()) m->gameObject()->SetActive(false);
 }
 
 }  // namespace game
