@@ -1,6 +1,8 @@
 #include "game/data/LevelTypes.h"
 
+#include <limits>
 #include <stdexcept>
+#include <string>
 
 namespace game {
 
@@ -32,18 +34,27 @@ engine::Json WaveToJson(const std::vector<EnemyData>& enemies) {
   return out;
 }
 
+namespace {
+// A member that must be a whole number from lo to hi; a value beyond the int range would wrap silently.
+int WholeIn(const engine::Json& enemy, const char* member, long long lo, long long hi) {
+  const engine::Json& v = enemy.at(member);
+  bool whole = v.is_number_integer() && !(v.is_number_unsigned() && v.get<unsigned long long>() > static_cast<unsigned long long>(hi));
+  if (!whole || v.get<long long>() < lo || v.get<long long>() > hi)
+    throw std::invalid_argument(std::string("enemy ") + member + " " + v.dump() + " is out of range");
+  return static_cast<int>(v.get<long long>());
+}
+}  // namespace
+
 std::vector<EnemyData> WaveFromJson(const engine::Json& json) {
   if (!json.is_array()) throw std::invalid_argument("a wave must be a list of enemies");
   std::vector<EnemyData> out;
   for (const auto& j : json) {
     EnemyData e;
-    int size = j.at("Size").get<int>();
-    int type = j.at("Type").get<int>();
-    if (size < 0 || size > 2) throw std::invalid_argument("enemy size out of range");
-    if (type < 0 || type > 7) throw std::invalid_argument("enemy type out of range");
+    int size = WholeIn(j, "Size", 0, 2);
+    int type = WholeIn(j, "Type", 0, 7);
     e.Size = static_cast<EnemySize>(size);
-    e.HP = j.at("HP").get<int>();
-    e.Damage = j.at("Damage").get<int>();
+    e.HP = WholeIn(j, "HP", std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    e.Damage = WholeIn(j, "Damage", std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     e.Range = j.at("Range").get<bool>();
     e.Type = static_cast<EnemyType>(type);
     out.push_back(e);

@@ -133,12 +133,21 @@ TEST_F(BattleTest, ALostWaveIsFoughtAgainAndAWinDrawsANewOne) {
 }
 
 TEST_F(BattleTest, ABrokenSavedWaveFallsBackToANewOne) {
-  AddHero(300, 60);
-  game::Gameplay::SetIsLastLeveLost(true);
-  engine::PlayerPrefs::SetString(game::Gameplay::EnimiesOldLevelKey, "[{\"Size\":0,\"HP\":");
-  OpenBattle();
-  EXPECT_EQ(Battle().Level()->enemies.size(), 1u);
-  EXPECT_EQ(SavedWave(), Battle().Level()->enemies);
+  // Cut short, a number that would wrap to 1, a size that is no size, a type beyond the list.
+  for (const char* broken : {R"([{"Size":0,"HP":)", R"([{"Size":0,"HP":4294967297,"Damage":5,"Range":false,"Type":0}])",
+                             R"([{"Size":4294967296,"HP":50,"Damage":5,"Range":false,"Type":0}])",
+                             R"([{"Size":0,"HP":50,"Damage":5,"Range":false,"Type":8}])"}) {
+    SCOPED_TRACE(broken);
+    Restart();
+    content::RegisterGameContent();
+    AddHero(300, 60);
+    game::Gameplay::SetIsLastLeveLost(true);
+    engine::PlayerPrefs::SetString(game::Gameplay::EnimiesOldLevelKey, broken);
+    OpenBattle();
+    ASSERT_EQ(Battle().Level()->enemies.size(), 1u);
+    EXPECT_NE(Battle().Level()->enemies[0].HP, 1);
+    EXPECT_EQ(SavedWave(), Battle().Level()->enemies);
+  }
 }
 
 TEST_F(BattleTest, AVictoryIsFinalEvenWhenTheHeroesFallAfterwards) {
