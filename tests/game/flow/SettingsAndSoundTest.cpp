@@ -13,6 +13,7 @@
 #include "game/flow/SettingPopup.h"
 #include "game/flow/SoundButtons.h"
 #include "game/flow/SoundManager.h"
+#include "game/merge/HeroCreator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,12 +108,8 @@ TEST_F(SettingsTest, AGapOfSixTenthsOfASecondStartsTheCountAgain) {
   EXPECT_EQ(popup->debugCount, 1);
 }
 
-TEST_F(SettingsTest, EveryButtonOfTheHomeScreenClicks) {
-  OpenSettings();
-  const int clicks = game::SoundManager::PlayCount("button_click");
-  Tap("vibrateButton");
-  Tap("closeButton");
-  EXPECT_EQ(game::SoundManager::PlayCount("button_click"), clicks + 2);
+// Every button of the loaded scene, inactive ones included.
+void ExpectEveryButtonClicks() {
   std::vector<engine::Button*> buttons;
   std::vector<engine::GameObject*> roots;
   engine::World::Get().CollectRoots(roots);
@@ -120,6 +117,24 @@ TEST_F(SettingsTest, EveryButtonOfTheHomeScreenClicks) {
   ASSERT_FALSE(buttons.empty());
   for (engine::Button* b : buttons)
     EXPECT_NE(b->gameObject()->GetComponent<game::SoundClickButton>(), nullptr) << b->gameObject()->name();
+}
+
+TEST_F(SettingsTest, EveryButtonOfTheHomeScreenClicks) {
+  OpenSettings();
+  const int clicks = game::SoundManager::PlayCount("button_click");
+  Tap("vibrateButton");
+  Tap("closeButton");
+  EXPECT_EQ(game::SoundManager::PlayCount("button_click"), clicks + 2);
+  Tap("rankButton");
+  ExpectEveryButtonClicks();
+}
+
+TEST_F(SettingsTest, EveryButtonOfTheBattleClicks) {
+  game::HeroType h = game::HeroCreator::CreateHeroData(game::AnimalType::Crab, game::AnimalType::Crab, game::AnimalType::Crab);
+  game::Profile::Instance()->AddHero(h);
+  ASSERT_TRUE(engine::SceneManager::Get().LoadScene("FightingGame"));
+  Frames(200);
+  ExpectEveryButtonClicks();
 }
 
 // --- sound ---
