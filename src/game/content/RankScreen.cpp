@@ -60,7 +60,7 @@ void BuildRow(GameObject& root) {
   GameObject* flag = UiBox("flagImage", t, {0, 0.5f}, {250, 0}, {90, 60}, Color::FromHex(0x23324a), 6);
   flag->GetComponent<engine::Image>()->raycastTarget = false;
   row->flagImage = flag->GetComponent<engine::Image>();
-  row->nameText = RowText("nameText", t, {490, 0}, {400, 90}, 44, kInk, engine::TextAnchor::MiddleLeft);
+  row->nameText = RowText("nameText", t, {512, 0}, {384, 90}, 44, kInk, engine::TextAnchor::MiddleLeft);
 }
 
 void BuildToken(GameObject& root) {
