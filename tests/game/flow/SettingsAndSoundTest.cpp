@@ -16,9 +16,11 @@
 #include "game/merge/HeroCreator.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -222,7 +224,11 @@ TEST_F(SettingsTest, TheDesignerPanelDownloadsALevelTableAndRestarts) {
   load->url = "http://127.0.0.1:9/export?format=csv";  // nothing listens there
   Tap("LoadWebData");
   EXPECT_TRUE(load->loading);
-  for (int i = 0; i < 600 && load->loading; ++i) Frames(1);
+  // The refusal comes back from a worker thread: give it real time, up to 5 s, not only frames.
+  for (int i = 0; i < 1000 && load->loading; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Frames(1);
+  }
   EXPECT_FALSE(load->loading);
   EXPECT_EQ(load->text->text, "fail");
   Tap("ResetButton");
