@@ -13,6 +13,7 @@
 #include "game/ads/UMPManager.h"
 #include "game/analytics/Analytic.h"
 #include "game/content/BattleUi.h"
+#include "game/content/PopupKit.h"
 #include "platform/LocalConsent.h"
 
 #include <string>
@@ -25,61 +26,45 @@ using engine::Transform;
 using engine::Vec2;
 using battleui::UiBox;
 
-const Color kInk = Color::FromHex(0x23324a);
-const Color kCream = Color::FromHex(0xfdf6e3);
-const Color kGreen = Color::FromHex(0x2ecc71);
+using popupkit::kCream;
+using popupkit::kGreen;
+using popupkit::kInk;
 const Color kSlate = Color::FromHex(0x5c7c99);
 
+// Text on the card: dark, without an outline.
 engine::Text* Words(const char* name, Transform* parent, Vec2 pos, Vec2 size, const std::string& text, float fontSize,
-                    Color color, bool bold, engine::TextAnchor align = engine::TextAnchor::MiddleCenter) {
-  GameObject* g = GameObject::CreateUI(name, parent);
-  g->SetLayer(foundation::Layers::UI);
-  g->rectTransform()->Place({0.5f, 0.5f}, pos, size);
-  auto* t = g->AddComponent<engine::Text>();
-  t->text = text;
-  t->fontSize = fontSize;
-  t->color = color;
+                    bool bold, engine::TextAnchor align = engine::TextAnchor::MiddleCenter) {
+  engine::Text* t = popupkit::UiText(name, parent, {0.5f, 0.5f}, pos, size, text, fontSize, kInk, Color::Clear());
   t->bold = bold;
   t->alignment = align;
   return t;
 }
 
-engine::Button* Press(const char* name, Transform* parent, Vec2 pos, Vec2 size, Color color, const std::string& text,
-                      float fontSize) {
-  GameObject* g = UiBox(name, parent, {0.5f, 0.5f}, pos, size, color, size.y * 0.3f);
-  auto* b = g->AddComponent<engine::Button>();
-  engine::Text* label = Words("label", g->transform(), {0, 0}, size, text, fontSize, Color::White(), true);
-  label->outlineColor = {0, 0, 0, 0.35f};
-  return b;
+engine::Button* Press(const char* name, Transform* parent, Vec2 pos, Vec2 size, Color color, const char* text, float fontSize) {
+  return popupkit::UiButton(name, parent, {0.5f, 0.5f}, pos, size, color, text, fontSize);
 }
 
-// A full-screen canvas above every screen, its own root.
-GameObject* OverlayCanvas(const char* name, int sortingOrder) {
-  GameObject* root = GameObject::CreateUI(name);
-  root->SetLayer(foundation::Layers::UI);
-  root->AddComponent<engine::CanvasScaler>();
-  root->AddComponent<engine::Canvas>()->sortingOrder = sortingOrder;
-  // The dimmed screen behind the card catches every press, so nothing under the form reacts.
-  GameObject* dim = UiBox("dim", root->transform(), {0.5f, 0.5f}, {0, 0}, {0, 0}, {0.02f, 0.05f, 0.1f, 0.7f});
+// Makes `root` a full-screen canvas above every screen, dimmed behind its card. The dimmed screen
+// catches every press, so nothing under the overlay reacts.
+void MakeOverlay(GameObject& root, int sortingOrder) {
+  root.SetLayer(foundation::Layers::UI);
+  root.AddComponent<engine::CanvasScaler>();
+  root.AddComponent<engine::Canvas>()->sortingOrder = sortingOrder;
+  GameObject* dim = UiBox("dim", root.transform(), {0.5f, 0.5f}, {0, 0}, {0, 0}, {0.02f, 0.05f, 0.1f, 0.7f});
   dim->rectTransform()->Stretch();
-  return root;
 }
 
 void BuildATTPopup(GameObject& root) {
-  root.SetLayer(foundation::Layers::UI);
-  root.AddComponent<engine::CanvasScaler>();
-  root.AddComponent<engine::Canvas>()->sortingOrder = 90;
-  GameObject* dim = UiBox("dim", root.transform(), {0.5f, 0.5f}, {0, 0}, {0, 0}, {0.02f, 0.05f, 0.1f, 0.7f});
-  dim->rectTransform()->Stretch();
+  MakeOverlay(root, 90);
   GameObject* card = UiBox("card", root.transform(), {0.5f, 0.5f}, {0, 0}, {900, 900}, kCream, 48);
   Transform* c = card->transform();
-  Words("title", c, {0, 330}, {820, 90}, "Better ads for you", 60, kInk, true);
+  Words("title", c, {0, 330}, {820, 90}, "Better ads for you", 60, true);
   const char* lines[] = {"Next, your phone asks whether Tidemerge",  "may use data about your activity in other",
                          "apps to show ads that suit you.",          "",
                          "Saying no still gives you every animal,",  "hero and level: only the ads change."};
   float y = 200;
   for (const char* line : lines) {
-    Words("text", c, {0, y}, {820, 56}, line, 36, kInk, false);
+    Words("text", c, {0, y}, {820, 56}, line, 36, false);
     y -= 58;
   }
   auto* popup = root.AddComponent<game::ATTPopup>();
@@ -89,7 +74,8 @@ void BuildATTPopup(GameObject& root) {
 }  // namespace
 
 game::ConsentForm* BuildConsentForm(const std::vector<platform::ConsentPurpose>& purposes) {
-  GameObject* root = OverlayCanvas("ConsentForm", 100);
+  GameObject* root = GameObject::CreateUI("ConsentForm");
+  MakeOverlay(*root, 100);
   GameObject* card = UiBox("card", root->transform(), {0.5f, 0.5f}, {0, 0}, {960, 1560}, kCream, 48);
   Transform* c = card->transform();
   auto* form = root->AddComponent<game::ConsentForm>();
@@ -99,14 +85,14 @@ game::ConsentForm* BuildConsentForm(const std::vector<platform::ConsentPurpose>&
   main->rectTransform()->Stretch();
   Transform* m = main->transform();
   form->mainPage = main;
-  Words("title", m, {0, 640}, {880, 100}, "Your privacy", 72, kInk, true);
+  Words("title", m, {0, 640}, {880, 100}, "Your privacy", 72, true);
   const char* lines[] = {"Tidemerge and its ad partners store and read", "information on your device, such as an ad",
                          "identifier, to show ads, to measure them and", "to make the game better.",
                          "",                                             "The ads keep the game free. You may agree",
                          "to all of it, say no to all of it, or choose", "purpose by purpose under Manage options."};
   float y = 480;
   for (const char* line : lines) {
-    Words("text", m, {0, y}, {880, 60}, line, 38, kInk, false);
+    Words("text", m, {0, y}, {880, 60}, line, 38, false);
     y -= 64;
   }
   form->consentButton = Press("consentButton", m, {0, -300}, {780, 150}, kGreen, "Consent", 60);
@@ -123,10 +109,10 @@ game::ConsentForm* BuildConsentForm(const std::vector<platform::ConsentPurpose>&
   manage->rectTransform()->Stretch();
   Transform* p = manage->transform();
   form->managePage = manage;
-  Words("title", p, {0, 660}, {880, 90}, "Manage options", 64, kInk, true);
+  Words("title", p, {0, 660}, {880, 90}, "Manage options", 64, true);
   y = 520;
   auto row = [&](const std::string& name, const std::string& text, int purpose) {
-    Words("purpose", p, {-95, y}, {700, 90}, text, 30, kInk, false, engine::TextAnchor::MiddleLeft);
+    Words("purpose", p, {-95, y}, {700, 90}, text, 30, false, engine::TextAnchor::MiddleLeft);
     engine::Button* b = Press(name.c_str(), p, {355, y}, {170, 84}, kGreen, "ON", 40);
     auto* state = b->gameObject()->transform()->Find("label")->gameObject()->GetComponent<engine::Text>();
     form->switches.push_back({purpose, b, state, true});
