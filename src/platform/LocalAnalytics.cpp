@@ -52,40 +52,63 @@ LocalAnalyticsOptions LocalAnalytics::OptionsFromSettings() {
 }
 
 LocalAnalytics::LocalAnalytics(LocalAnalyticsOptions options) : options_(std::move(options)) {
-  if (!store_.Open(options_.storeFile, openError_)) {
-    engine::Log::Errorf("analytics: cannot open the event store {}: {}", options_.storeFile.string(), openError_);
-    return;
-  }
-  if (!store_.Note().empty()) engine::Log::Error("analytics: " + store_.Note());
-  session_ = store_.StartSession();
-  if (auto level = store_.UserProperty("level")) level_ = ParseLevel(*level);
   incoming_.reserve(kEagerWrite * 2);
   working_.reserve(kEagerWrite * 2);
   writer_ = std::thread([this] { WriterLoop(); });
-  if (!options_.upload.collectorUrl.empty()) uploader_ = std::make_unique<EventUploader>(options_.storeFile, options_.upload);
 }
 
 LocalAnalytics::~LocalAnalytics() {
-  uploader_.reset();
-  if (!writer_.joinable()) return;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stop_ = true;
   }
   wake_.notify_all();
   writer_.join();
+  uploader_.reset();  // the writer, which made it and tells it of new events, has ended
+}
+
+bool LocalAnalytics::OpenStore() {
+  std::string error;
+  if (!store_.Open(options_.storeFile, error)) {
+    MainThread::Log(engine::LogLevel::Error,
+                    fmt::format("analytics: cannot open the event store {}: {}", options_.storeFile.string(), error));
+    return false;
+  }
+  if (!store_.Note().empty()) MainThread::Log(engine::LogLevel::Error, "analytics: " + store_.Note());
+  session_ = store_.StartSession();
+  if (auto level = store_.UserProperty("level")) level_ = ParseLevel(*level);
+  if (!options_.upload.collectorUrl.empty()) uploader_ = std::make_unique<EventUploader>(options_.storeFile, options_.upload);
+  return true;
 }
 
 void LocalAnalytics::CheckAndFixDependencies(std::function<void(DependencyStatus)> done) {
-  // Without a store the events could go nowhere; the caller keeps them.
-  DependencyStatus status = writer_.joinable() ? DependencyStatus::Available : DependencyStatus::UnavailableMissing;
+  // Without a store the events could go nowhere; the caller keeps them. The answer waits for the open.
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (open_ == Open::Pending) {
+    waitingForOpen_.push_back(std::move(done));
+    return;
+  }
+  DependencyStatus status = open_ == Open::Done ? DependencyStatus::Available : DependencyStatus::UnavailableMissing;
   MainThread::Post([done = std::move(done), status] {
     if (done) done(status);
   });
 }
 
+int64_t LocalAnalytics::Session() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  written_.wait(lock, [&] { return open_ != Open::Pending; });
+  return session_;
+}
+
+const EventUploader* LocalAnalytics::Uploader() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  written_.wait(lock, [&] { return open_ != Open::Pending; });
+  return uploader_.get();
+}
+
 void LocalAnalytics::Hand(Pending&& p) {
   std::unique_lock<std::mutex> lock(mutex_);
+  if (open_ == Open::Failed) return;
   incoming_.push_back(std::move(p));
   ++handed_;
   bool eager = incoming_.size() == kEagerWrite;
@@ -96,19 +119,14 @@ void LocalAnalytics::Hand(Pending&& p) {
 void LocalAnalytics::LogEvent(std::string name) { LogEvent(std::move(name), {}); }
 
 void LocalAnalytics::LogEvent(std::string name, std::vector<AnalyticsParameter> parameters) {
-  if (!writer_.joinable()) return;
   Pending p;
   p.event.timeMs = NowMs();
-  p.event.session = session_;
-  p.event.level = level_;
   p.event.name = std::move(name);
   p.event.parameters = std::move(parameters);
   Hand(std::move(p));
 }
 
 void LocalAnalytics::SetUserProperty(std::string name, std::string value) {
-  if (name == "level") level_ = ParseLevel(value);
-  if (!writer_.joinable()) return;
   Pending p;
   p.isProperty = true;
   p.event.timeMs = NowMs();
@@ -118,15 +136,29 @@ void LocalAnalytics::SetUserProperty(std::string name, std::string value) {
 }
 
 void LocalAnalytics::Flush() {
-  if (!writer_.joinable()) return;
   std::unique_lock<std::mutex> lock(mutex_);
   const uint64_t target = handed_;
   wake_.notify_one();
   // The writer also wakes on its own at every round, so this cannot wait for ever.
-  written_.wait(lock, [&] { return stored_ >= target; });
+  written_.wait(lock, [&] { return stored_ >= target || open_ == Open::Failed; });
 }
 
 void LocalAnalytics::WriterLoop() {
+  const bool opened = OpenStore();
+  std::vector<std::function<void(DependencyStatus)>> waiting;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    open_ = opened ? Open::Done : Open::Failed;
+    waiting.swap(waitingForOpen_);
+    if (!opened) incoming_.clear();
+  }
+  written_.notify_all();
+  const DependencyStatus status = opened ? DependencyStatus::Available : DependencyStatus::UnavailableMissing;
+  for (auto& done : waiting)
+    MainThread::Post([done = std::move(done), status] {
+      if (done) done(status);
+    });
+  if (!opened) return;
   const auto interval = std::chrono::duration<double>(options_.writeIntervalSeconds);
   while (true) {
     uint64_t taking = 0;
@@ -144,8 +176,11 @@ void LocalAnalytics::WriterLoop() {
       for (Pending& p : working_) {
         if (!ok) break;
         if (p.isProperty) {
+          if (p.event.name == "level") level_ = ParseLevel(p.propertyValue);
           ok = store_.SetUserProperty(p.event.name, p.propertyValue, p.event.timeMs);
         } else {
+          p.event.session = session_;
+          p.event.level = level_;
           ok = store_.Insert(p.event);
           events = true;
         }

@@ -1,7 +1,8 @@
 #pragma once
 // The desktop analytics service. Events and user properties go, with the time, the session and the
 // level (the user property "level" when the event was raised), into the event store in the data folder.
-// The frame only hands them over: a writer thread stores them, and when the setting
+// The frame only hands them over: a writer thread opens the store and stores them (the session and
+// level are stamped there, in the order events and properties were handed over), and when the setting
 // "analyticsCollectorUrl" is set an EventUploader sends them on and deletes what was acknowledged.
 #include "platform/AnalyticsService.h"
 #include "platform/EventStore.h"
@@ -39,10 +40,11 @@ class LocalAnalytics final : public AnalyticsService {
 
   // Blocks until everything handed over so far is in the store (tools, tests, shutdown).
   void Flush();
-  int64_t Session() const { return session_; }
+  // This run's session number (0 when the store could not be opened); waits for the writer's open.
+  int64_t Session();
   const std::filesystem::path& StoreFile() const { return options_.storeFile; }
-  // The uploader, when a collector is set.
-  const EventUploader* Uploader() const { return uploader_.get(); }
+  // The uploader, when a collector is set (and the store opened); waits for the writer's open.
+  const EventUploader* Uploader();
 
  private:
   struct Pending {
@@ -51,13 +53,16 @@ class LocalAnalytics final : public AnalyticsService {
     std::string propertyValue;
   };
   void WriterLoop();
+  // Opens the store on the writer; false when there is none.
+  bool OpenStore();
   void Hand(Pending&& p);
 
   LocalAnalyticsOptions options_;
-  EventStore store_;  // the writer's connection once the writer runs
-  std::string openError_;
+  EventStore store_;  // the writer's
   int64_t session_ = 0;
-  std::optional<int64_t> level_;  // main thread
+  std::optional<int64_t> level_;  // the writer's: the "level" property as the events reach it
+  enum class Open { Pending, Done, Failed } open_ = Open::Pending;  // under mutex_
+  std::vector<std::function<void(DependencyStatus)>> waitingForOpen_;  // under mutex_
 
   std::mutex mutex_;
   std::condition_variable wake_, written_;
@@ -66,7 +71,7 @@ class LocalAnalytics final : public AnalyticsService {
   uint64_t handed_ = 0, stored_ = 0;
   bool stop_ = false;
   std::thread writer_;
-  std::unique_ptr<EventUploader> uploader_;
+  std::unique_ptr<EventUploader> uploader_;  // made by the writer once the store is open
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include "support/LoopbackServer.h"
 
 #include <atomic>
+#include <fstream>
 #include <functional>
 #include <mutex>
 
@@ -190,11 +191,27 @@ TEST_F(AnalyticsUploadTest, APlainHttpCollectorElsewhereIsRefusedAndNothingIsLos
   EXPECT_EQ(Stored(), 1);
 }
 
-TEST_F(AnalyticsUploadTest, TheDependencyCheckAnswersOnALaterFrame) {
+TEST_F(AnalyticsUploadTest, TheDependencyCheckAnswersOnALaterFrameAndWithoutAStoreSaysSo) {
   auto analytics = Make("");
   std::optional<DependencyStatus> status;
   analytics->CheckAndFixDependencies([&](DependencyStatus s) { status = s; });
   EXPECT_FALSE(status.has_value());
-  Frames(1);
+  ASSERT_TRUE(WaitFor([&] { return status.has_value(); })) << "answered once the writer has opened the store";
   EXPECT_EQ(status, DependencyStatus::Available);
+
+  // A store that cannot be made (its folder is a file): unavailable, and nothing is kept.
+  {
+    std::ofstream blocker(dataDir / "blocked");
+    blocker << "x";
+  }
+  LocalAnalyticsOptions o;
+  o.storeFile = dataDir / "blocked" / EventStore::kFileName;
+  LocalAnalytics broken(o);
+  std::optional<DependencyStatus> brokenStatus;
+  broken.CheckAndFixDependencies([&](DependencyStatus s) { brokenStatus = s; });
+  ASSERT_TRUE(WaitFor([&] { return brokenStatus.has_value(); }));
+  EXPECT_EQ(brokenStatus, DependencyStatus::UnavailableMissing);
+  broken.LogEvent("lost");
+  broken.Flush();
+  EXPECT_EQ(broken.Session(), 0);
 }

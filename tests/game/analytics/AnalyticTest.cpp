@@ -10,6 +10,9 @@
 #include "support/EngineFixture.h"
 #include "support/RaisedEvents.h"
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 // A service that records every call at once, so a test sees exactly what left the queue and when.
@@ -172,7 +175,11 @@ TEST_F(AnalyticTest, TheLocalServiceStoresWhatWasDispatched) {
   game::Analytic* a = game::Analytic::Instance();
   a->StartLevel(1);
   a->BattleEnd(false, 0);
-  Frames(4);
+  // The service answers once its worker has opened the store; then one event leaves a frame.
+  for (int i = 0; i < 400 && !a->eventDatas.empty(); ++i) {
+    Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   EXPECT_TRUE(a->eventDatas.empty());
   EXPECT_EQ(testsupport::RaisedNames(), (std::vector<std::string>{"level_start1", "battle_end"}));
 }
