@@ -45,8 +45,8 @@ constexpr const char* kUsage =
     "  --scene NAME        start in that scene (Merge, FightingGame, ...)\n"
     "  --script FILE       drive the game with scripted input, one step a line:\n"
     "                      frames N, wait S, tap NAME, tap-at X Y, expect-active NAME,\n"
-    "                      expect-inactive NAME, expect-text NAME TEXT, dump-tree,\n"
-    "                      screenshot FILE, quit\n"
+    "                      expect-inactive NAME, expect-text NAME TEXT, key NAME\n"
+    "                      (escape, back, f11, f12), dump-tree, screenshot FILE, quit\n"
     "  --help              show this help\n"
     "  --version           show the version\n";
 

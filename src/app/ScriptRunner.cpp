@@ -90,6 +90,20 @@ bool ParseCount(const std::string& word, long& out) {
   return true;
 }
 
+// The keys a script can press, by name ("back" is Android's back key, which Escape stands for).
+bool KeyCode(const std::string& name, int& out) {
+  if (name == "escape" || name == "back") {
+    out = engine::Input::KeyEscape;
+  } else if (name == "f11") {
+    out = engine::Input::KeyF11;
+  } else if (name == "f12") {
+    out = engine::Input::KeyF12;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 // What is wrong with a step's numbers, checked when the script is read; empty when nothing is.
 std::string CheckNumbers(const std::string& command, const std::string& rest) {
   if (command == "frames") {
@@ -98,6 +112,9 @@ std::string CheckNumbers(const std::string& command, const std::string& rest) {
   } else if (command == "wait") {
     double s = 0;
     if (!ParseSeconds(rest, s) || s < 0) return "wait needs a number of seconds of 0 or more, not '" + rest + "'";
+  } else if (command == "key") {
+    int code = 0;
+    if (!KeyCode(rest, code)) return "key needs one of escape, back, f11, f12, not '" + rest + "'";
   } else if (command == "tap-at") {
     std::istringstream words(rest);
     std::string x, y, more;
@@ -238,6 +255,13 @@ bool ScriptRunner::Execute(const Line& line) {
       Fail(line, "expected '" + name + "' to show \"" + want + "\", but it shows \"" + shown + "\"");
     }
     return true;
+  }
+  if (c == "key") {
+    int code = 0;
+    KeyCode(arg, code);
+    engine::Input::PushKey(code);
+    framesToWait_ = 1;  // seen by the next frame
+    return false;
   }
   if (c == "dump-tree") {
     std::fputs(DumpTree().c_str(), stdout);

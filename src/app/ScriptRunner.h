@@ -1,7 +1,7 @@
 #pragma once
 // Drives the real game with scripted input, one step a line:
 //   frames N | wait SECONDS | tap NAME | tap-at X Y | expect-active NAME | expect-inactive NAME
-//   expect-text NAME TEXT | dump-tree | screenshot FILE | quit
+//   expect-text NAME TEXT | key NAME (escape, back, f11, f12) | dump-tree | screenshot FILE | quit
 // Lines starting with # and blank lines are skipped. A failed expectation stops the script with code 1.
 #include <functional>
 #include <string>

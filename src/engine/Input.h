@@ -58,6 +58,7 @@ class Input {
   static void Reset();
 
   static constexpr int KeyEscape = 27;
+  static constexpr int KeyF11 = 0x4000'0044;
   static constexpr int KeyF12 = 0x4000'0045;
 
  private:

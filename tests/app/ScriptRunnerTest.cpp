@@ -4,6 +4,7 @@
 #include "app/Options.h"
 #include "app/ScriptRunner.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/RectTransform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/render/Camera.h"
@@ -47,11 +48,22 @@ TEST_F(ScriptRunnerTest, ExpectationsPassAndFail) {
       {"tap nobody\n", 1},
       {"jump around\n", 1},
       {"frames 3\nquit\nexpect-active nobody\n", 0},
+      {"key escape\nkey back\nexpect-active panel\n", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
     EXPECT_EQ(Run(c.script), c.code);
   }
+}
+
+TEST_F(ScriptRunnerTest, AKeyStepPressesTheKeyForTheNextFrame) {
+  app::ScriptRunner r;
+  r.LoadText("key escape\n");
+  EXPECT_TRUE(r.Tick());
+  Frames(1);
+  EXPECT_TRUE(Input::GetKeyDown(Input::KeyEscape));
+  Frames(1);
+  EXPECT_FALSE(Input::GetKeyDown(Input::KeyEscape));
 }
 
 TEST_F(ScriptRunnerTest, FramesAndWaitsAdvanceTheGame) {
@@ -118,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadStep{"FramesWithATail", "frames 5x", "frames needs a positive whole number"},
                       BadStep{"FramesZero", "frames 0", "not '0'"},
                       BadStep{"FramesBeyondLong", "frames 99999999999999999999", "frames needs"},
-                      BadStep{"TapAtOneNumber", "tap-at 12", "tap-at needs X Y"}),
+                      BadStep{"TapAtOneNumber", "tap-at 12", "tap-at needs X Y"},
+                      BadStep{"KeyWithAnUnknownName", "key space", "key needs one of escape, back, f11, f12, not 'space'"}),
     [](const ::testing::TestParamInfo<BadStep>& i) { return std::string(i.param.name); });
 
 TEST(ScriptFileTest, AFolderGivenAsTheScriptIsRefused) {

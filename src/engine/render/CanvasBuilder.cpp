@@ -214,6 +214,39 @@ void CanvasBuilder::AddRawImage(const RawImage& image, const RectTransform& rt, 
   pendingFirst_ = static_cast<uint32_t>(batch_.size());
 }
 
+bool TextFits(const TextLayout& layout, float size, float width, float height) {
+  if (layout.brokeWord) return false;
+  for (float w : layout.lineWidths)
+    if (w > width + 0.5f) return false;
+  // The last line's leading below its letters does not need room.
+  float needed = layout.height() - std::max(0.0f, layout.lineHeight - size);
+  return needed <= height + 0.5f;
+}
+
+float FitTextSize(const Font& font, std::string_view text, float size, float minSize, float width, float height, TextLayout& scratch) {
+  font.Layout(text, size, width, scratch);
+  if (TextFits(scratch, size, width, height)) return size;
+  minSize = std::min(minSize, size);
+  // A label is better a little smaller on its own lines than broken up: shrink it onto the lines it
+  // was written on, unless that makes it much smaller than wrapping would need.
+  font.Layout(text, size, 0, scratch);
+  float widest = 0;
+  for (float w : scratch.lineWidths) widest = std::max(widest, w);
+  float tall = scratch.height() - std::max(0.0f, scratch.lineHeight - size);
+  float oneLine = size * std::min(widest > 0 ? width / widest : 1.0f, tall > 0 ? height / tall : 1.0f) * 0.995f;
+  if (oneLine >= size * 0.6f && oneLine >= minSize) return oneLine;
+  font.Layout(text, minSize, width, scratch);
+  if (!TextFits(scratch, minSize, width, height)) return minSize;
+  // Sizes that fit form a range from the smallest up: halve the gap a few times.
+  float lo = minSize, hi = size;
+  for (int i = 0; i < 10 && hi - lo > 0.25f; ++i) {
+    float mid = (lo + hi) * 0.5f;
+    font.Layout(text, mid, width, scratch);
+    (TextFits(scratch, mid, width, height) ? lo : hi) = mid;
+  }
+  return lo;
+}
+
 void CanvasBuilder::AddText(const Text& text, const RectTransform& rt, float alpha) {
   Color color = WithAlpha(text.color, alpha);
   if (color.a <= 0.001f || text.text.empty()) return;
@@ -223,7 +256,18 @@ void CanvasBuilder::AddText(const Text& text, const RectTransform& rt, float alp
   float scale = rt.lossyScale().y;
   float size = text.fontSize * scale;
   if (size <= 0.5f) return;
+  Text::Fit& fit = text.fit_;
+  if (fit.text != text.text || fit.fontSize != text.fontSize || fit.width != r.width || fit.height != r.height) {
+    float fitted = text.bestFit ? FitTextSize(font, text.text, size, text.minFontSize * scale, r.width, r.height, layout_) : size;
+    fit.text = text.text;
+    fit.fontSize = text.fontSize;
+    fit.width = r.width;
+    fit.height = r.height;
+    fit.size = fitted / scale;
+  }
+  size = fit.size * scale;
   font.Layout(text.text, size, r.width, layout_);
+  fit.lines = static_cast<int>(layout_.lineWidths.size());
   int col = static_cast<int>(text.alignment) % 3;  // 0 left, 1 centre, 2 right
   int row = static_cast<int>(text.alignment) / 3;  // 0 upper, 1 middle, 2 lower
   float total = layout_.height();

@@ -6,6 +6,7 @@
 #include "engine/render/SpriteBatch.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -59,5 +60,11 @@ class CanvasBuilder {
 // Points of a radial fill (normalised rectangle space, centre at 0.5, 0.5), the boundary from the start
 // angle to the end of the filled sweep. `origin`: 0 bottom, 1 right, 2 top, 3 left. Returns the count.
 int RadialFillPoints(float fillAmount, int origin, bool clockwise, Vec2 out[8]);
+
+// Whether a laid-out text of `size` fits a width x height box without cutting a word.
+bool TextFits(const TextLayout& layout, float size, float width, float height);
+// The largest size from minSize to size at which the text fits the box (wrapping between words);
+// minSize when even that does not fit.
+float FitTextSize(const Font& font, std::string_view text, float size, float minSize, float width, float height, TextLayout& scratch);
 
 }  // namespace engine

@@ -103,6 +103,7 @@ float Font::Measure(std::string_view text, float size) const {
 void Font::Layout(std::string_view text, float size, float maxWidth, TextLayout& out) const {
   out.glyphs.clear();
   out.lineWidths.clear();
+  out.brokeWord = false;
   out.lineHeight = LineHeight(size);
   const float k = size / BakeSize;
   const float ascent = Ascent(size);
@@ -159,6 +160,7 @@ void Font::Layout(std::string_view text, float size, float maxWidth, TextLayout&
         visibleWidth = penX;
       } else {
         endLine(visibleWidth);
+        out.brokeWord = true;
       }
       line = out.lineWidths.size();
     }

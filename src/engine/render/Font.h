@@ -29,6 +29,7 @@ struct TextLayout {
   std::vector<PlacedGlyph> glyphs;
   std::vector<float> lineWidths;
   float lineHeight = 0;
+  bool brokeWord = false;  // a word wider than the line had to be cut
   float height() const { return lineHeight * static_cast<float>(lineWidths.size()); }
 };
 

@@ -49,8 +49,24 @@ class Text : public Graphic {
   bool bold = false;
   TextAnchor alignment = TextAnchor::MiddleCenter;
   Color outlineColor = Color::Clear();  // no outline when fully transparent
+  // A text too big for its rectangle (too wide to wrap between words, or too many lines) is drawn
+  // smaller, down to minFontSize, so it always fits its box.
+  bool bestFit = true;
+  float minFontSize = 12;
   const std::string& GetText() const { return text; }
   void SetText(std::string t) { text = std::move(t); }
+  // The size it was last drawn at (canvas units) and its number of lines: what a player saw.
+  float shownFontSize() const { return fit_.size; }
+  int shownLines() const { return fit_.lines; }
+
+  // The fitted size, kept while the text and its box stay the same (set by the canvas builder).
+  struct Fit {
+    std::string text;
+    float fontSize = 0, width = -1, height = -1;
+    float size = 0;  // canvas units
+    int lines = 0;
+  };
+  mutable Fit fit_;
 };
 
 }  // namespace engine

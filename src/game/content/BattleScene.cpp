@@ -47,6 +47,7 @@
 #include "game/battle_ui/UIBattleHeroItem.h"
 #include "game/battle_ui/UiVsPower.h"
 #include "game/battle_ui/VsHealthBarUI.h"
+#include "game/content/BackKeys.h"
 #include "game/content/BattlePopups.h"
 #include "game/content/BattleUi.h"
 #include "game/content/BattleUnits.h"
@@ -491,6 +492,7 @@ void BuildBattleScene(const BattleSceneOptions& options) {
                       static_cast<engine::Behaviour*>(winState)})
     state->SetEnabled(false);
   gameplayObject->transform()->Find("GameplayLose")->GetComponent<game::GameplayLose>()->SetEnabled(false);
+  AddBattleBackKey(canvas, ui);
 }
 
 void RegisterBattleContent() {

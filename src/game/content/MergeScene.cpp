@@ -2,6 +2,7 @@
 #include "game/content/ConsentScreens.h"
 
 #include "game/content/ArtMergeMachine.h"
+#include "game/content/BackKeys.h"
 #include "game/content/EconomyUi.h"
 #include "game/content/SaveNotice.h"
 #include "game/content/RankScreen.h"
@@ -509,6 +510,7 @@ void BuildMergeScene() {
     if (ui && !ui->SettingPopup && canvasHandle) ui->SettingPopup = BuildSettingPopup(canvasHandle.Get());
   });
   BuildSaveNotice(canvas);
+  AddMergeBackKey(canvasObject, screen);
   AddClickSounds(canvasObject);
   AddBackgroundMusic();
 }

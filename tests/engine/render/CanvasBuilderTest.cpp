@@ -280,3 +280,53 @@ TEST_F(CanvasBuilderTest, ACanvasScalerScalesTextAndCorners) {
   EXPECT_NEAR(builder.batch().vertices[24].params.x, 20, 0.01f);
 }
 }  // namespace
+
+struct FitCase {
+  const char* name;
+  const char* text;
+  Vec2 box;
+  float fontSize;
+  bool shrinks;
+  int lines;
+};
+class TextFitTest : public CanvasBuilderTest, public ::testing::WithParamInterface<FitCase> {};
+TEST_P(TextFitTest, LabelsFitTheirBoxes) {
+  const FitCase& c = GetParam();
+  GameObject* g = GameObject::CreateUI("label", canvas->transform());
+  g->rectTransform()->Place({0, 0}, {0, 0}, c.box, {0, 0});
+  auto* t = g->AddComponent<Text>();
+  t->text = c.text;
+  t->fontSize = c.fontSize;
+  builder.Build();
+  if (c.shrinks) {
+    EXPECT_LT(t->shownFontSize(), c.fontSize);
+    EXPECT_GE(t->shownFontSize(), t->minFontSize);
+  } else {
+    EXPECT_FLOAT_EQ(t->shownFontSize(), c.fontSize);
+  }
+  if (c.lines > 0) {
+    EXPECT_EQ(t->shownLines(), c.lines);
+  } else {
+    EXPECT_GT(t->shownLines(), 1);
+  }
+  Rect drawn = Bounds(builder.batch(), 0, builder.batch().size());
+  // Glyph quads carry a few pixels of outline border round the letters.
+  EXPECT_GE(drawn.x, -6.0f);
+  EXPECT_LE(drawn.x + drawn.width, c.box.x + 6.0f) << "nothing spills past the box";
+  // A second build keeps the fitted size without fitting again, and a new text fits anew.
+  float first = t->shownFontSize();
+  builder.Build();
+  EXPECT_FLOAT_EQ(t->shownFontSize(), first);
+  t->text = "ok";
+  builder.Build();
+  EXPECT_FLOAT_EQ(t->shownFontSize(), c.fontSize);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Fits, TextFitTest,
+    ::testing::Values(FitCase{"ShortTextKeepsItsSize", "Crab", {300, 60}, 40, false, 1},
+                      FitCase{"OneLongWordShrinksOntoOneLine", "LightingFish", {120, 50}, 40, true, 1},
+                      FitCase{"TwoWordsTooTallToWrapShrinkOntoOneLine", "+1 Lightning Fish", {220, 56}, 36, true, 1},
+                      FitCase{"WordsThatFitWhenWrappedWrap", "Merge stronger heroes", {260, 200}, 40, false, -1},
+                      FitCase{"AParagraphTooTallShrinksButStillWraps",
+                              "one two three four five six seven eight nine ten eleven twelve", {300, 100}, 40, true, -1}),
+    [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });

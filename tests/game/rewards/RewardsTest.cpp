@@ -6,6 +6,8 @@
 
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CanvasBuilder.h"
 #include "engine/ui/Graphic.h"
 #include "game/ads/Ads.h"
 #include "game/analytics/Analytic.h"
@@ -212,6 +214,23 @@ TEST_F(RewardsTest, OtherLevelsPlayNoCageScene) {
   game::Cage* cage = Win().cage.Get();
   ASSERT_NE(cage, nullptr);
   EXPECT_FALSE(cage->model);
+}
+
+TEST_F(RewardsTest, EveryAnimalsRewardLabelFitsOnOneLineOfItsTile) {
+  engine::Camera::SetScreenSize({540, 960});
+  WinBattle(2);
+  engine::CanvasBuilder builder;
+  for (AnimalType type : game::kAllAnimals) {
+    game::UIRewardAnimal* tile = Win().rewardAnimal1.Get();
+    tile->Init(type);
+    tile->ShowX2();
+    Frames(1);
+    builder.Build();
+    engine::Text* label = tile->nameText.Get();
+    EXPECT_EQ(label->text, "+2 " + foundation::GameUtil::GetLocalizationAnimal(type));
+    EXPECT_EQ(label->shownLines(), 1) << label->text;
+    EXPECT_GE(label->shownFontSize(), label->fontSize * 0.6f) << label->text << " shrank too far to read";
+  }
 }
 
 TEST_F(RewardsTest, NextLevelAdvancesOnceAndTheRecordIsSaved) {

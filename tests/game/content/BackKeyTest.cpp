@@ -1,0 +1,90 @@
+// Escape (Android's back key) through the real scenes: it closes the open dialog, steps back from the
+// new hero and from the battle's preparation, asks before quitting at home, and does nothing in a fight.
+#include "../battle/BattleFixture.h"
+#include "../merge/MergeSceneFixture.h"
+
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/SceneManager.h"
+#include "game/rewards/RewardConfirmPopup.h"
+
+namespace {
+
+void PressEscape() {
+  engine::Input::PushKey(engine::Input::KeyEscape);
+  engine::Engine::Step();
+  engine::Engine::Step();
+}
+
+using HomeBackKey = MergeSceneTest;
+
+TEST_F(HomeBackKey, AsksBeforeQuittingAndEscapeAgainMeansStay) {
+  LoadMerge();
+  EXPECT_FALSE(Active("QuitPopup"));
+  PressEscape();
+  EXPECT_TRUE(Active("QuitPopup"));
+  EXPECT_FALSE(engine::Engine::QuitRequested());
+  PressEscape();
+  EXPECT_FALSE(Active("QuitPopup")) << "Escape on the question is STAY";
+  EXPECT_FALSE(engine::Engine::QuitRequested());
+  PressEscape();
+  Frames(40);  // the dialog's pop-in
+  Tap("quitButton");
+  EXPECT_TRUE(engine::Engine::QuitRequested());
+  engine::Engine::ClearQuit();
+}
+
+TEST_F(HomeBackKey, ClosesTheOpenDialogFirst) {
+  game::MergeSceneUI* screen = LoadMerge();
+  screen->RewardConfirmPopup->Show(game::AnimalType::Shark, [](bool) {});
+  Frames(40);
+  ASSERT_TRUE(Active("RewardConfirmPopup"));
+  PressEscape();
+  Frames(40);
+  EXPECT_FALSE(Active("RewardConfirmPopup"));
+  EXPECT_FALSE(Active("QuitPopup")) << "one press, one step";
+}
+
+TEST_F(HomeBackKey, StepsBackFromTheNewHeroWhenThereIsMoreToMerge) {
+  profile()->AddAnimal(game::AnimalType::Crab, 3);  // enough left for another merge: the back button shows
+  LoadMerge();
+  for (const char* card : {"animalCard_Squid", "animalCard_Crab", "animalCard_Whale"}) {
+    Tap(card);
+    Seconds(0.6);
+  }
+  Seconds(1.5);
+  Tap("mergeButton");
+  Seconds(9);
+  ASSERT_EQ(game::MergeSceneUI::Instance->CurrentState(), game::MergeState::MergeSuccess);
+  ASSERT_TRUE(Active("backButton"));
+  PressEscape();
+  EXPECT_EQ(game::MergeSceneUI::Instance->CurrentState(), game::MergeState::MergeAnimalTab);
+  EXPECT_FALSE(Active("QuitPopup"));
+}
+
+}  // namespace
+
+namespace battletest {
+namespace {
+
+TEST_F(BattleTest, EscapeDuringPreparationGoesHomeAndDuringTheFightDoesNothing) {
+  Data().Level = 2;
+  AddHero(300, 60);
+  OpenBattle();
+  TapCard(0);
+  PressFight();
+  Frames(60);
+  ASSERT_EQ(Battle().CurrentState(), game::GameplayStateKey::Playing);
+  PressEscape();
+  Frames(5);
+  EXPECT_EQ(engine::SceneManager::Get().activeSceneName(), "FightingGame") << "no back during a fight";
+
+  ASSERT_TRUE(engine::SceneManager::Get().LoadScene("FightingGame"));
+  Frames(200);
+  PressEscape();
+  Frames(5);
+  EXPECT_EQ(engine::SceneManager::Get().activeSceneName(), "Merge");
+}
+
+}  // namespace
+}  // namespace battletest
