@@ -95,9 +95,14 @@ game::UICoinCollect* BuildCoinCollect(Transform* canvas, Vec2 spawnAt, engine::R
   GameObject* root = GameObject::CreateUI("UICoinCollect", canvas);
   root->SetLayer(foundation::Layers::UI);
   root->rectTransform()->Stretch();
-  GameObject* spawn = GameObject::CreateUI("spawnPoint", root->transform());
+  // The coins start at the spawn point's own anchored position, in its frame: it sits at (0, 0) in a
+  // holder that puts it where the coins appear.
+  GameObject* at = GameObject::CreateUI("spawnAt", root->transform());
+  at->SetLayer(foundation::Layers::UI);
+  at->rectTransform()->Place({0.5f, 0.5f}, spawnAt, {10, 10});
+  GameObject* spawn = GameObject::CreateUI("spawnPoint", at->transform());
   spawn->SetLayer(foundation::Layers::UI);
-  spawn->rectTransform()->Place({0.5f, 0.5f}, spawnAt, {10, 10});
+  spawn->rectTransform()->Place({0.5f, 0.5f}, {0, 0}, {10, 10});
   // The spot the coins aim for: the counter's coin, re-parented under the spawn point on the first frame.
   GameObject* aim = GameObject::CreateUI("targetPoint", target ? target : root->transform());
   aim->SetLayer(foundation::Layers::UI);
