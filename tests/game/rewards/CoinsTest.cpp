@@ -93,6 +93,12 @@ TEST_F(CoinsTest, APayoutSpawnsWithinHalfASecondGrowsThePoolOnceAndCompletesOnce
   collect->Collect(25, 10, [&completions] { ++completions; });
   engine::Engine::RunFor(0.52);
   EXPECT_EQ(collect->movingCoins.size(), 25u) << "every coin is out within half a second";
+  // They pop out around the spawn point, within the scatter radius (in canvas units).
+  engine::RectTransform* spawn = collect->spawnPoint.Get();
+  for (auto& c : collect->movingCoins) {
+    const float d = glm::distance(c->position(), spawn->position()) / spawn->lossyScale().x;
+    EXPECT_LE(d, collect->randomRadius + 1);
+  }
   EXPECT_EQ(collect->coinPool.size(), 25u) << "five more coins were made";
   EXPECT_EQ(profile().CoinAmount(), start);
   engine::Engine::RunFor(2.5);
