@@ -21,6 +21,8 @@ enum class MergeMachineStyle { Animals, Heroes };
 inline constexpr float kMergeSlotSpacing = 1.5f;
 // Height of the slot pads' tops above the root.
 inline constexpr float kMergePadTop = 1.2f;
+// How far the new hero's slot bobs down after a merge.
+inline constexpr float kMergeBobDepth = 0.5f;
 
 void BuildMergeMachine(engine::GameObject& root, MergeMachineStyle style = MergeMachineStyle::Animals);
 

@@ -239,15 +239,16 @@ game::MergeMachine* BuildMachine(const std::string& name, MergeMachineStyle styl
   auto* machine = root->AddComponent<game::MergeMachine>();
   Transform* centre = root->transform()->Find("mergeCenterPoint");
   machine->mergeCenterPoint = centre;
-  // The slots ride the turntable on a row at their own height, so that a slot brought to the row's
-  // origin (after a merge) stays where models stand.
+  // The slots ride the turntable on a row half a unit above their own height: a slot brought to the
+  // row's origin after a merge lifts the new hero a little, and its bob (down 0.5 and back) ends on
+  // the slots' own height, so the pad never sinks into the turntable.
   GameObject* row = nullptr;
   for (int i = 0; i < 3; ++i) {
     Transform* slotTransform = centre ? centre->Find("Slot" + std::to_string(i + 1)) : nullptr;
     if (!slotTransform) continue;
     if (!row) {
       row = GameObject::Create("slotRow", centre);
-      row->transform()->SetLocalPosition({0, slotTransform->localPosition().y, 0});
+      row->transform()->SetLocalPosition({0, slotTransform->localPosition().y + kMergeBobDepth, 0});
     }
     slotTransform->SetParent(row->transform(), true);
     GameObject* slot = slotTransform->gameObject();
@@ -329,7 +330,7 @@ void BuildMergeScene() {
   camObject->AddComponent<engine::CameraBrain>();
   Shot("vcamMerge", {0, 7, -13}, {0, -5.1f, 0}, 10, 50);
   // The close-up keeps the new hero above the panel that presents it.
-  engine::VirtualCamera* cmHero = Shot("cmHero", {0, 1.0f, -4.5f}, {0, -1.7f, 0}, 20, 45);
+  engine::VirtualCamera* cmHero = Shot("cmHero", {0, 0.9f, -5.0f}, {0, -1.1f, 0}, 20, 45);
   cmHero->gameObject()->SetActive(false);
 
   GameObject* sun = GameObject::Create("Directional Light");

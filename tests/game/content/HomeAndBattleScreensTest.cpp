@@ -1,5 +1,6 @@
-// Escape (Android's back key) through the real scenes: it closes the open dialog, steps back from the
-// new hero and from the battle's preparation, asks before quitting at home, and does nothing in a fight.
+// Home and battle screens through the real scenes: Escape (Android's back key) closes the open dialog,
+// steps back from the new hero and from the battle's preparation, asks before quitting at home and does
+// nothing in a fight; the new hero's pedestal stays above the turntable.
 #include "../battle/BattleFixture.h"
 #include "../merge/MergeSceneFixture.h"
 
@@ -7,6 +8,8 @@
 #include "engine/Input.h"
 #include "engine/SceneManager.h"
 #include "game/rewards/RewardConfirmPopup.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -88,3 +91,31 @@ TEST_F(BattleTest, EscapeDuringPreparationGoesHomeAndDuringTheFightDoesNothing) 
 
 }  // namespace
 }  // namespace battletest
+
+namespace {
+
+using NewHeroPedestal = MergeSceneTest;
+
+TEST_F(NewHeroPedestal, ThePadUnderTheNewHeroNeverSinksIntoTheTurntable) {
+  game::MergeSceneUI* screen = LoadMerge();
+  for (const char* card : {"animalCard_Squid", "animalCard_Crab", "animalCard_Whale"}) {
+    Tap(card);
+    Seconds(0.6);
+  }
+  Seconds(1.5);
+  game::MergeMachine* machine = screen->animalMergeMachine.Get();
+  engine::Transform* slot = machine->slots.at(0).Get();
+  const float rest = slot->position().y;
+  Tap("mergeButton");
+  Seconds(3);
+  float lowest = 1e9f;
+  for (int i = 0; i < 60 * 4; ++i) {
+    Frames(1);
+    lowest = std::min(lowest, slot->position().y);
+  }
+  // It bobs above where it stood before the merge and comes down to that height, not below it.
+  EXPECT_GE(lowest, rest - 0.01f);
+  EXPECT_LT(lowest, rest + 0.1f);
+}
+
+}  // namespace
