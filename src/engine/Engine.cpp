@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <system_error>
 
 namespace engine {
 namespace {
@@ -43,7 +45,11 @@ void Engine::Init(const EngineOptions& options) {
   } else {
     Random::Seed(static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
   }
-  Resources::SetAssetRoot(options.assetDir.empty() ? std::string(TIDEMERGE_ASSET_DIR) : options.assetDir);
+  std::filesystem::path assets = Paths::AssetDir(options.assetDir);
+  std::error_code missing;
+  if (!std::filesystem::is_directory(assets, missing))
+    Log::Errorf("the game's assets are not at {}; give their folder with --asset-dir DIR or TIDEMERGE_ASSET_DIR", assets.string());
+  Resources::SetAssetRoot(assets.string());
   // The store opens in the chosen data folder; without one it opens the default folder on first use.
   if (!options.dataDir.empty() || options.readOnlyStore) {
     PlayerPrefs::Open(Paths::DataDir(options.dataDir), options.readOnlyStore);

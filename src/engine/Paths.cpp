@@ -58,4 +58,24 @@ std::filesystem::path Paths::ConfigDir() { return Ensure(XdgBase("XDG_CONFIG_HOM
 
 std::filesystem::path Paths::SettingsFile() { return ConfigDir() / "settings.json"; }
 
+std::filesystem::path Paths::AssetDirFor(std::string_view override, std::string_view environment,
+                                         const std::filesystem::path& program, const std::filesystem::path& builtIn) {
+  if (!override.empty()) return std::filesystem::path(override);
+  if (!environment.empty()) return std::filesystem::path(environment);
+  std::error_code ec;
+  if (!program.empty()) {
+    // An installed copy: <prefix>/bin/tidemerge with <prefix>/share/tidemerge/assets.
+    std::filesystem::path installed = program.parent_path().parent_path() / "share" / kAppFolder / "assets";
+    if (std::filesystem::is_directory(installed, ec)) return installed;
+  }
+  return builtIn;
+}
+
+std::filesystem::path Paths::AssetDir(std::string_view override) {
+  std::error_code ec;
+  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) program.clear();
+  return AssetDirFor(override, Env("TIDEMERGE_ASSET_DIR"), program, TIDEMERGE_ASSET_DIR);
+}
+
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/Resources.h"
 
+#include "engine/Paths.h"
+
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -8,7 +10,7 @@
 namespace engine {
 namespace {
 std::string& Root() {
-  static std::string root = TIDEMERGE_ASSET_DIR;
+  static std::string root = Paths::AssetDir().string();
   return root;
 }
 std::map<std::string, std::optional<std::string>, std::less<>>& Overrides() {

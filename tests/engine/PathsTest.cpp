@@ -103,3 +103,16 @@ TEST_F(PathsTest, AFolderThatCannotBeMadeIsLoggedAndStillReturned) {
 }
 
 }  // namespace
+
+TEST(AssetDir, TheOptionThenTheVariableThenTheInstalledFolderBesideTheProgramThenTheSourceTree) {
+  namespace fs = std::filesystem;
+  fs::path prefix = fs::temp_directory_path() / ("tidemerge-assets-" + std::to_string(::getpid()));
+  fs::create_directories(prefix / "share/tidemerge/assets");
+  fs::path program = prefix / "bin/tidemerge";
+  EXPECT_EQ(engine::Paths::AssetDirFor("/opt/a", "/opt/b", program, "/src/assets"), fs::path("/opt/a"));
+  EXPECT_EQ(engine::Paths::AssetDirFor("", "/opt/b", program, "/src/assets"), fs::path("/opt/b"));
+  EXPECT_EQ(engine::Paths::AssetDirFor("", "", program, "/src/assets"), prefix / "share/tidemerge/assets");
+  // A program in a build folder, with nothing installed beside it, reads the source tree's assets.
+  EXPECT_EQ(engine::Paths::AssetDirFor("", "", "/work/build/tidemerge", "/src/assets"), fs::path("/src/assets"));
+  fs::remove_all(prefix);
+}
