@@ -12,7 +12,6 @@
 #include "engine/SceneManager.h"
 #include "engine/render/Renderer.h"
 #include "engine/Time.h"
-#include "engine/window/Window.h"
 #include "game/content/GameContent.h"
 #include "game/data/Configuration.h"
 
@@ -157,8 +156,18 @@ int RunWindow(const Options& o) {
 int Dispatch(const std::vector<std::string>& args);
 }  // namespace
 
+namespace {
+std::vector<std::string>& Words() {
+  static std::vector<std::string> words;
+  return words;
+}
+}  // namespace
+
+const std::vector<std::string>& CommandLine() { return Words(); }
+
 int Main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  Words() = args;
   // Anything that escapes a run (a configuration asset that fails when first read, say) ends it with
   // its message and exit code 1, never an abort; a player in a window reads it in a box.
   try {
@@ -174,7 +183,7 @@ int Main(int argc, char** argv) {
     } catch (const std::exception& again) {
       std::fprintf(stderr, "tidemerge: while stopping: %s\n", again.what());
     }
-    if (windowed) engine::ShowErrorBox("Tidemerge cannot go on", e.what());
+    if (windowed) ShowErrorBox("Tidemerge cannot go on", e.what());
     return 1;
   }
 }

@@ -29,6 +29,8 @@ std::string ScreenshotPath(const engine::EngineOptions& options) {
 }
 }  // namespace
 
+bool ShowErrorBox(const std::string& title, const std::string& text) { return engine::ShowErrorBox(title, text); }
+
 std::string NoDisplayLine(const std::string& reason) {
   return "tidemerge: " + reason + "; run with --headless, or under xvfb-run";
 }

@@ -7,13 +7,21 @@
 
 namespace app {
 
+// The windowed program, installed beside `tidemerge`: the headless program hands window runs to it.
+inline constexpr const char* kWindowProgram = "tidemerge-window";
+
 // Called once per frame after the engine's frame; returns false to stop (scripts use it).
 using FrameHook = std::function<bool()>;
 
-// Opens the window and runs until it is closed or the game quits. Without a display it prints one
+// Opens the window and runs until it is closed or the game quits. In the headless program this starts
+// the windowed program in its place with the same command line (and returns 2 only when it cannot). Without a display it prints one
 // line saying so and returns 2. The hook runs after each frame is drawn and before it is shown, so a
 // screenshot taken there (Renderer::SaveScreenshot) captures that frame.
 int RunWindowed(const engine::EngineOptions& options, FrameHook hook = nullptr);
+
+// An error box a player can read and close, in the windowed program; the headless program shows none
+// (its message is already on the error stream). False when none was shown.
+bool ShowErrorBox(const std::string& title, const std::string& text);
 
 // The line printed when no window can open, e.g. "tidemerge: no display found (DISPLAY is not set);
 // run with --headless, or under xvfb-run".

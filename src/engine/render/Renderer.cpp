@@ -7,6 +7,7 @@
 #include "engine/World.h"
 #include "engine/effects/DamageNumbers.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FrameCapture.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
@@ -222,11 +223,15 @@ bool Renderer::Init() {
   }
   ready_ = true;
   current_ = this;
+  FrameCapture::SetReader([this](std::vector<uint8_t>& rgba, int& w, int& h) { return ReadPixels(rgba, w, h); });
   return true;
 }
 
 void Renderer::Shutdown() {
-  if (current_ == this) current_ = nullptr;
+  if (current_ == this) {
+    current_ = nullptr;
+    FrameCapture::SetReader(nullptr);
+  }
   if (!ready_) return;
   meshes_.clear();
   targets_.clear();
@@ -734,19 +739,6 @@ bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) c
     std::memcpy(b, tmp.data(), row);
   }
   for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
-  return true;
-}
-
-bool Renderer::SaveScreenshot(const std::string& path) {
-  Renderer* r = current_;
-  std::vector<uint8_t> pixels;
-  int w = 0, h = 0;
-  if (!r || !r->ReadPixels(pixels, w, h)) {
-    Log::Errorf("screenshot: no frame has been drawn, {} not written", path);
-    return false;
-  }
-  if (!WritePng(path, w, h, pixels.data())) return false;
-  Log::Infof("screenshot saved to {}", path);
   return true;
 }
 

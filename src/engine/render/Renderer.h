@@ -7,6 +7,7 @@
 #include "engine/Transform.h"
 #include "engine/Math.h"
 #include "engine/render/CanvasBuilder.h"
+#include "engine/render/FrameCapture.h"
 #include "engine/render/SpriteBatch.h"
 
 #include <memory>
@@ -53,7 +54,7 @@ class Renderer final : public EngineSystem {
   int Order() const override { return 100; }
 
   // Saves the last drawn frame (the default framebuffer before it is shown) as a PNG.
-  static bool SaveScreenshot(const std::string& path);
+  static bool SaveScreenshot(const std::string& path) { return FrameCapture::SavePng(path); }
   // The last drawn frame as RGBA rows, top row first (capture tools, tests).
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
   const RenderStats& stats() const { return stats_; }

@@ -6,7 +6,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/FrameCapture.h"
 
 #include <fmt/format.h>
 
@@ -23,11 +23,11 @@ void ShowOnly(engine::Transform* holder, int index) {
 }  // namespace
 
 bool SaveCapture(const std::string& path) {
-  if (!engine::Renderer::Current()) {
+  if (!engine::FrameCapture::HasReader()) {
     engine::Log::Errorf("cannot save \"{}\": there is no renderer in a headless run", path);
     return false;
   }
-  if (!engine::Renderer::SaveScreenshot(path)) {
+  if (!engine::FrameCapture::SavePng(path)) {
     engine::Log::Errorf("could not save \"{}\"", path);
     return false;
   }
