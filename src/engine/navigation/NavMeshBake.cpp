@@ -19,6 +19,120 @@ struct CompactDeleter { void operator()(rcCompactHeightfield* p) const { rcFreeC
 struct ContourDeleter { void operator()(rcContourSet* p) const { rcFreeContourSet(p); } };
 struct PolyDeleter { void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); } };
 struct DetailDeleter { void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); } };
+
+// Detour's tile data from a polygon mesh in cell units; false when Detour refuses it.
+bool CreateTile(dtNavMeshCreateParams& params, const NavMeshSettings& settings, BakedTile& out, std::string& error) {
+  params.walkableHeight = settings.agentHeight;
+  params.walkableRadius = settings.agentRadius;
+  params.walkableClimb = settings.agentMaxClimb;
+  params.buildBvTree = true;
+  unsigned char* data = nullptr;
+  int size = 0;
+  if (!dtCreateNavMeshData(&params, &data, &size)) {
+    error = "creating the mesh data failed";
+    return false;
+  }
+  out.data = data;
+  out.size = size;
+  out.polygons = params.polyCount;
+  out.cellSize = params.cs;
+  return true;
+}
+
+// The cell size for a field this wide: the setting, widened when the field would pass the cell limit.
+float CellSize(const NavMeshSettings& settings, float widest) {
+  float cs = std::max(settings.cellSize, 0.01f);
+  if (widest / cs > kMaxCellsPerSide) cs = widest / kMaxCellsPerSide;
+  return cs;
+}
+
+enum class FlatBake { NotFlat, Done, Failed };
+
+// A field that is one flat, axis-aligned rectangle and nothing else needs no voxels: its mesh is the
+// rectangle shrunk by the agent radius (rounded up to whole cells, as the voxel bake erodes), cut into
+// quads no longer than the voxel bake's longest edge. Much the same mesh, without the milliseconds.
+FlatBake BakeFlatRectangle(const BakeGeometry& geometry, const NavMeshSettings& settings, BakedTile& out,
+                           std::string& error) {
+  const std::vector<float>& v = geometry.verts;
+  if (v.empty() || std::count(geometry.ground.begin(), geometry.ground.end(), 0) > 0) return FlatBake::NotFlat;
+  float minX = v[0], maxX = v[0], minZ = v[2], maxZ = v[2];
+  const float y = v[1];
+  for (size_t i = 0; i < v.size(); i += 3) {
+    if (v[i + 1] != y) return FlatBake::NotFlat;
+    minX = std::min(minX, v[i]);
+    maxX = std::max(maxX, v[i]);
+    minZ = std::min(minZ, v[i + 2]);
+    maxZ = std::max(maxZ, v[i + 2]);
+  }
+  // Every corner on the bounds, and the triangles covering them exactly once.
+  double area = 0;
+  for (size_t t = 0; t < geometry.tris.size(); t += 3) {
+    const float* a = &v[static_cast<size_t>(geometry.tris[t]) * 3];
+    const float* b = &v[static_cast<size_t>(geometry.tris[t + 1]) * 3];
+    const float* c = &v[static_cast<size_t>(geometry.tris[t + 2]) * 3];
+    for (const float* p : {a, b, c})
+      if ((p[0] != minX && p[0] != maxX) || (p[2] != minZ && p[2] != maxZ)) return FlatBake::NotFlat;
+    area += std::abs((double(b[0]) - a[0]) * (double(c[2]) - a[2]) - (double(c[0]) - a[0]) * (double(b[2]) - a[2])) * 0.5;
+  }
+  const double box = (double(maxX) - minX) * (double(maxZ) - minZ);
+  if (box <= 0 || std::abs(area - box) > box * 1e-6) return FlatBake::NotFlat;
+
+  const float cs = CellSize(settings, std::max(maxX - minX, maxZ - minZ));
+  const float ch = std::max(settings.cellHeight, 0.01f);
+  const int cellsX = static_cast<int>((maxX - minX) / cs + 0.5f);
+  const int cellsZ = static_cast<int>((maxZ - minZ) / cs + 0.5f);
+  const int radius = std::max(0, static_cast<int>(std::ceil(settings.agentRadius / cs)));
+  const int x0 = radius, x1 = cellsX - radius, z0 = radius, z1 = cellsZ - radius;
+  if (x1 <= x0 || z1 <= z0) {
+    error = "no walkable area is left (the ground is smaller than the agent, or covered)";
+    return FlatBake::Failed;
+  }
+  const int maxEdge = std::max(1, static_cast<int>(12.0f / cs));
+  const int nx = (x1 - x0 + maxEdge - 1) / maxEdge;
+  const int nz = (z1 - z0 + maxEdge - 1) / maxEdge;
+  constexpr int nvp = 6;
+  constexpr unsigned short kNone = 0xffff;  // no vertex; as a neighbour, an outer edge
+  std::vector<unsigned short> verts, polys;
+  std::vector<unsigned char> areas(static_cast<size_t>(nx * nz), RC_WALKABLE_AREA);
+  std::vector<unsigned short> flags(static_cast<size_t>(nx * nz), kWalkFlag);
+  for (int j = 0; j <= nz; ++j)
+    for (int i = 0; i <= nx; ++i) {
+      verts.push_back(static_cast<unsigned short>(x0 + (x1 - x0) * i / nx));
+      verts.push_back(0);
+      verts.push_back(static_cast<unsigned short>(z0 + (z1 - z0) * j / nz));
+    }
+  auto vertex = [&](int i, int j) { return static_cast<unsigned short>(j * (nx + 1) + i); };
+  auto poly = [&](int i, int j) {
+    return (i < 0 || j < 0 || i >= nx || j >= nz) ? kNone : static_cast<unsigned short>(j * nx + i);
+  };
+  for (int j = 0; j < nz; ++j)
+    for (int i = 0; i < nx; ++i) {
+      // The voxel bake's winding: up z, across x, down z, back.
+      const unsigned short corners[4] = {vertex(i, j), vertex(i, j + 1), vertex(i + 1, j + 1), vertex(i + 1, j)};
+      const unsigned short across[4] = {poly(i - 1, j), poly(i, j + 1), poly(i + 1, j), poly(i, j - 1)};
+      for (int k = 0; k < nvp; ++k) polys.push_back(k < 4 ? corners[k] : kNone);
+      for (int k = 0; k < nvp; ++k) polys.push_back(k < 4 ? across[k] : kNone);
+    }
+  if (verts.size() / 3 >= 0xffff) return FlatBake::NotFlat;
+
+  dtNavMeshCreateParams params{};
+  params.verts = verts.data();
+  params.vertCount = static_cast<int>(verts.size() / 3);
+  params.polys = polys.data();
+  params.polyAreas = areas.data();
+  params.polyFlags = flags.data();
+  params.polyCount = nx * nz;
+  params.nvp = nvp;
+  params.bmin[0] = minX;
+  params.bmin[1] = y;
+  params.bmin[2] = minZ;
+  params.bmax[0] = maxX;
+  params.bmax[1] = y + settings.agentHeight;
+  params.bmax[2] = maxZ;
+  params.cs = cs;
+  params.ch = ch;
+  return CreateTile(params, settings, out, error) ? FlatBake::Done : FlatBake::Failed;
+}
 }  // namespace
 
 void BakeGeometry::AddTriangle(const Vec3& a, const Vec3& b, const Vec3& c, bool isGround) {
@@ -42,14 +156,18 @@ bool BakeTile(const BakeGeometry& geometry, const NavMeshSettings& settings, Bak
     return false;
   }
 
+  switch (BakeFlatRectangle(geometry, settings, out, error)) {
+    case FlatBake::Done: return true;
+    case FlatBake::Failed: return false;
+    case FlatBake::NotFlat: break;
+  }
+
   rcContext ctx(false);
   rcConfig cfg{};
   rcCalcBounds(geometry.verts.data(), nverts, cfg.bmin, cfg.bmax);
   // Room above the highest surface for the agent's height.
   cfg.bmax[1] += settings.agentHeight;
-  float cs = std::max(settings.cellSize, 0.01f);
-  const float widest = std::max(cfg.bmax[0] - cfg.bmin[0], cfg.bmax[2] - cfg.bmin[2]);
-  if (widest / cs > kMaxCellsPerSide) cs = widest / kMaxCellsPerSide;
+  const float cs = CellSize(settings, std::max(cfg.bmax[0] - cfg.bmin[0], cfg.bmax[2] - cfg.bmin[2]));
   const float ch = std::max(settings.cellHeight, 0.01f);
   cfg.cs = cs;
   cfg.ch = ch;
@@ -142,25 +260,11 @@ bool BakeTile(const BakeGeometry& geometry, const NavMeshSettings& settings, Bak
   params.detailVertsCount = dmesh->nverts;
   params.detailTris = dmesh->tris;
   params.detailTriCount = dmesh->ntris;
-  params.walkableHeight = settings.agentHeight;
-  params.walkableRadius = settings.agentRadius;
-  params.walkableClimb = settings.agentMaxClimb;
   rcVcopy(params.bmin, pmesh->bmin);
   rcVcopy(params.bmax, pmesh->bmax);
   params.cs = cfg.cs;
   params.ch = cfg.ch;
-  params.buildBvTree = true;
-  unsigned char* data = nullptr;
-  int size = 0;
-  if (!dtCreateNavMeshData(&params, &data, &size)) {
-    error = "creating the mesh data failed";
-    return false;
-  }
-  out.data = data;
-  out.size = size;
-  out.polygons = pmesh->npolys;
-  out.cellSize = cfg.cs;
-  return true;
+  return CreateTile(params, settings, out, error);
 }
 
 }  // namespace engine::nav

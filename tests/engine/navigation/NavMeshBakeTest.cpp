@@ -207,5 +207,36 @@ TEST(NavMeshBakePipeline, NoGroundTrianglesIsAnError) {
   EXPECT_EQ(tile.data, nullptr);
 }
 
+// A lone flat rectangle is meshed without voxels; its edges must sit where the voxel bake puts them.
+TEST_F(NavMeshBakeTest, AFlatFieldMeshesWithTheVoxelBakesEdges) {
+  const Vec3 probes[] = {{-30, 0, 0}, {0, 0, 30}, {30, 0, -30}, {-30, 0, 25}};
+  Ground(40, 40);
+  ASSERT_TRUE(NavMesh::Bake());
+  EXPECT_GT(NavMesh::PolygonCount(), 4) << "no edge longer than the voxel bake's";
+  std::vector<Vec3> flat;
+  NavMeshHit hit;
+  for (const Vec3& p : probes) {
+    ASSERT_TRUE(NavMesh::SamplePosition(p, 20, hit));
+    flat.push_back(hit.position);
+  }
+  // A pebble far from every probe sends the same field through the voxel bake.
+  Obstacle({15, 0, 15}, {0.4f, 1, 0.4f});
+  ASSERT_TRUE(NavMesh::Bake());
+  for (size_t i = 0; i < flat.size(); ++i) {
+    ASSERT_TRUE(NavMesh::SamplePosition(probes[i], 20, hit));
+    EXPECT_LT(Flat(hit.position, flat[i]), 0.3f) << "probe " << i << ": within about a cell";
+  }
+}
+
+TEST_F(NavMeshBakeTest, AFlatFieldIsOpenCornerToCornerAcrossItsQuads) {
+  Ground(40, 40);
+  ASSERT_TRUE(NavMesh::Bake());
+  NavMeshHit hit;
+  EXPECT_FALSE(NavMesh::Raycast({-19, 0, -19}, {19, 0, 18}, hit));
+  EXPECT_NEAR(hit.position.x, 19, 0.01f);
+  EXPECT_TRUE(NavMesh::Raycast({0, 0, 0}, {0, 0, 30}, hit)) << "the edge stops a ray";
+  EXPECT_NEAR(hit.position.z, 19.4f, 0.25f);
+}
+
 }  // namespace
 }  // namespace navtest
