@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Paths.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
@@ -22,6 +23,7 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <filesystem>
 #include <charconv>
 #include <iostream>
 #include <optional>
@@ -137,6 +139,10 @@ int RunBattleCommand(const std::vector<std::string>& args, std::ostream& out, st
   options.seeded = a.seed.has_value();
   options.seed = a.seed.value_or(0);
   options.dataDir = a.dataDir;
+  // A store this run creates is nobody's record yet: it need not wait for the disk (it still survives
+  // the process being killed). A player's existing record keeps the game's full care.
+  std::error_code ec;
+  options.storeDiskSync = std::filesystem::exists(engine::Paths::DataDir(a.dataDir) / engine::PlayerPrefs::kFileName, ec);
   engine::Log::SetConsoleLevel(engine::LogLevel::Error);
   engine::Engine::Init(options);
   // The battle changes the record: without a store on disk that takes writes the change would be lost.

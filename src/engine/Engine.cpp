@@ -51,6 +51,7 @@ void Engine::Init(const EngineOptions& options) {
     Log::Errorf("the game's assets are not at {}; give their folder with --asset-dir DIR or TIDEMERGE_ASSET_DIR", assets.string());
   Resources::SetAssetRoot(assets.string());
   // The store opens in the chosen data folder; without one it opens the default folder on first use.
+  PlayerPrefs::SetDiskSync(options.storeDiskSync);
   if (!options.dataDir.empty() || options.readOnlyStore) {
     PlayerPrefs::Open(Paths::DataDir(options.dataDir), options.readOnlyStore);
   } else {

@@ -36,6 +36,8 @@ struct EngineOptions {
   std::string dataDir;   // empty: the default data folder
   std::string assetDir;  // empty: the built-in asset folder
   bool readOnlyStore = false;  // tools that only look: the store is read, never created or written
+  // Off for a store nobody keeps (a simulation in a new folder): see PlayerPrefs::SetDiskSync.
+  bool storeDiskSync = true;
 };
 
 class Engine {

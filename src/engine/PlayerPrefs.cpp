@@ -23,6 +23,7 @@ constexpr const char* kSchema =
 
 struct Store {
   sqlite3* db = nullptr;
+  bool diskSync = true;
   std::filesystem::path file;
   StoreAccess access = StoreAccess::Closed;
   std::string problem;  // why it is not open for writing on disk
@@ -84,11 +85,23 @@ bool IsDamage(int code) {
 
 enum class OpenResult { Ok, Damaged, Failed };
 
+// Without disk sync a commit still survives the process being killed (the system holds the written
+// pages), only not the machine losing power; closing leaves the journal for the next open to fold in.
+bool ApplySync(Store& s) {
+  int ignored = 0;
+  sqlite3_db_config(s.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, s.diskSync ? 0 : 1, &ignored);
+  const char* sql = s.diskSync ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=OFF";
+  return sqlite3_exec(s.db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
 // Opens `file` into `s`, checks it and prepares the statements. On failure `s` is left closed and
 // `error` says why.
 // `name` is a file name, or a "file:" address when `uri`. Read-only opens change nothing in the file.
 OpenResult TryOpen(Store& s, const std::string& file, std::string& error, bool readOnly = false,
                    const std::string& uri = {}) {
+  // A file that is not there yet, or empty, has nothing to check.
+  std::error_code sizeError;
+  const bool fresh = file == kMemory || std::filesystem::file_size(file, sizeError) == 0 || sizeError;
   sqlite3* db = nullptr;
   int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
   if (!uri.empty()) flags |= SQLITE_OPEN_URI;
@@ -117,7 +130,7 @@ OpenResult TryOpen(Store& s, const std::string& file, std::string& error, bool r
   };
   // Checks first, writing nothing, so a damaged file is moved aside exactly as it was found.
   sqlite3_stmt* check = nullptr;
-  rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+  rc = sqlite3_prepare_v2(db, fresh ? "SELECT 'ok'" : "PRAGMA quick_check", -1, &check, nullptr);
   if (rc != SQLITE_OK) return fail(rc);
   rc = sqlite3_step(check);
   if (rc == SQLITE_ROW) {
@@ -156,9 +169,15 @@ OpenResult TryOpen(Store& s, const std::string& file, std::string& error, bool r
     return TryOpen(s, kMemory, error);
   }
 
-  // WAL with synchronous=NORMAL: a commit is safe against the process dying as soon as it returns.
+  // WAL with synchronous=NORMAL: a commit is safe against the process dying as soon as it returns, and
+  // the checkpoints (Save, closing) force it to the disk. The sync level comes first, so switching a
+  // new file to WAL syncs no more than a commit does.
   if (!readOnly) {
-    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", kSchema}) {
+    if (!ApplySync(s)) return fail(sqlite3_errcode(db));
+    // A store nobody keeps is this process's alone: holding the lock spares each commit its lock calls.
+    if (!s.diskSync && sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+      return fail(sqlite3_errcode(db));
+    for (const char* sql : {"PRAGMA journal_mode=WAL", kSchema}) {
       rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
       if (rc != SQLITE_OK) return fail(rc);
     }
@@ -373,6 +392,14 @@ const std::string& PlayerPrefs::AccessProblem() {
 
 void PlayerPrefs::Close() { CloseStore(St()); }
 
+void PlayerPrefs::SetDiskSync(bool sync) {
+  Store& s = St();
+  s.diskSync = sync;
+  if (s.db && !ApplySync(s)) Log::Errorf("prefs: cannot change the disk sync of {}: {}", s.file.string(), sqlite3_errmsg(s.db));
+}
+
+bool PlayerPrefs::DiskSync() { return St().diskSync; }
+
 bool PlayerPrefs::IsOpen() { return St().db != nullptr; }
 
 std::filesystem::path PlayerPrefs::FilePath() { return St().file; }
@@ -476,6 +503,7 @@ bool PlayerPrefs::Save() {
   Store& s = Db();
   if (s.access == StoreAccess::ReadOnly) return false;
   if (!s.checkpoint) return false;
+  if (!s.diskSync) return true;
   StatementUse use(s.checkpoint);
   int rc = sqlite3_step(s.checkpoint);
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) {

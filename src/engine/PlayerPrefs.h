@@ -60,6 +60,14 @@ class PlayerPrefs {
   // Writes are already durable; this checkpoints the journal into the main file.
   static bool Save();
 
+  // On (the default), the checkpoints of Save and closing force the store to the disk. Off, for a store
+  // nobody keeps (a tool's new folder, a simulation): nothing waits for the disk, and Save and closing
+  // leave the journal for the next open; a store opened so is held by this process alone until it
+  // closes. Either way a commit survives the process being killed. Kept across Open and Close;
+  // Engine::Init sets it from its options.
+  static void SetDiskSync(bool sync);
+  static bool DiskSync();
+
   static constexpr const char* kFileName = "prefs.sqlite3";
 };
 
