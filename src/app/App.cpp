@@ -45,7 +45,9 @@ constexpr const char* kUsage =
     "  --script FILE       drive the game with scripted input, one step a line:\n"
     "                      frames N, wait S, tap NAME, tap-at X Y, expect-active NAME,\n"
     "                      expect-inactive NAME, expect-text NAME TEXT, key NAME\n"
-    "                      (escape, back, f11, f12), dump-tree, screenshot FILE, quit\n"
+    "                      (escape, back, f11, f12), dump-tree, screenshot FILE, quit;\n"
+    "                      watch-ad and close-ad play the full-screen ad on screen to\n"
+    "                      its end or close it now\n"
     "  --help              show this help\n"
     "  --version           show the version\n";
 

@@ -6,6 +6,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/ui/SceneQuery.h"
+#include "platform/ads/LocalAdServer.h"
 
 #include <cxxabi.h>
 
@@ -196,6 +197,25 @@ bool ScriptRunner::Tick() {
     if (engine::Time::unscaledTime() + 1e-9 < waitUntil_) return true;
     waitUntil_ = -1;
   }
+  if (adStep_) {
+    platform::LocalAdServer& ads = platform::LocalAdServer::Get();
+    if (!ads.IsFullScreenShowing()) {
+      if (engine::Time::unscaledTime() < adDeadline_) return true;
+      const Line& line = *adStep_;
+      adStep_ = nullptr;
+      Fail(line, line.command + ": no full-screen ad came on screen within " + std::to_string(static_cast<int>(kAdWaitSeconds)) + " s");
+      return false;
+    }
+    bool watch = adStep_->command == "watch-ad";
+    adStep_ = nullptr;
+    if (watch) {
+      ads.WatchFullScreenAd();
+    } else {
+      ads.CloseFullScreenAd();
+    }
+    framesToWait_ = 2;  // the close is reported, then the completion runs
+    return true;
+  }
   while (next_ < lines_.size() && !finished_) {
     const Line& line = lines_[next_++];
     if (!Execute(line)) return !finished_;
@@ -275,6 +295,11 @@ bool ScriptRunner::Execute(const Line& line) {
       Fail(line, "could not save screenshot " + arg);
     }
     return true;
+  }
+  if (c == "watch-ad" || c == "close-ad") {
+    adStep_ = &line;
+    adDeadline_ = engine::Time::unscaledTime() + kAdWaitSeconds;
+    return false;
   }
   if (c == "quit") {
     finished_ = true;

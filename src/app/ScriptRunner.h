@@ -2,6 +2,7 @@
 // Drives the real game with scripted input, one step a line:
 //   frames N | wait SECONDS | tap NAME | tap-at X Y | expect-active NAME | expect-inactive NAME
 //   expect-text NAME TEXT | key NAME (escape, back, f11, f12) | dump-tree | screenshot FILE | quit
+//   watch-ad | close-ad   wait (up to 10 s) for the full-screen ad, then play it to its end / close it now
 // Lines starting with # and blank lines are skipped. A failed expectation stops the script with code 1.
 #include <functional>
 #include <string>
@@ -37,6 +38,9 @@ class ScriptRunner {
 
   std::vector<Line> lines_;
   size_t next_ = 0;
+  static constexpr double kAdWaitSeconds = 10;
+  const Line* adStep_ = nullptr;  // a watch-ad or close-ad waiting for its ad
+  double adDeadline_ = 0;
   long framesToWait_ = 0;
   double waitUntil_ = -1;
   bool finished_ = false;

@@ -7,6 +7,7 @@
 #include <limits>
 #include <set>
 #include <sstream>
+#include <string>
 #include <system_error>
 
 namespace engine {
@@ -35,6 +36,21 @@ Json MakeDefaults() {
   d["banner"] = "test-banner";
   d["mrec"] = "test-mrec";
   d["appopen"] = "test-appopen";
+  // The local ad services (platform/ads/AdServiceSettings.h says what each does).
+  d["adsInitMilliseconds"] = 300;
+  d["adsLoadMilliseconds"] = 800;
+  for (const char* kind : {"Interstitial", "Rewarded", "Banner", "Mrec", "AppOpen"}) d[std::string("adsFill") + kind] = 100;
+  d["adsFailLoad"] = "";
+  d["adsFailShow"] = "";
+  d["adsVideoSeconds"] = 15;
+  d["adsInterstitialCloseSeconds"] = 5;
+  d["adsRevenueMicrosInterstitial"] = 12000;
+  d["adsRevenueMicrosRewarded"] = 25000;
+  d["adsRevenueMicrosBanner"] = 400;
+  d["adsRevenueMicrosMrec"] = 900;
+  d["adsRevenueMicrosAppOpen"] = 8000;
+  d["adsCountryCode"] = "US";
+  d["adsWatchAtOnce"] = false;
   d["analyticsKey"] = "";
   d["attributionKey"] = "";
   // Where analytics events are sent, and where remote configuration is fetched; empty: nowhere.

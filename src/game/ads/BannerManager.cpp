@@ -8,6 +8,8 @@ namespace game {
 void BannerManager::RequestBanner(bool forceMAx) {
   ++requestCount;
   lastForceMax = forceMAx;
+  // The mediation banner for every request until the collapsible banner is chosen here.
+  Ads::Instance()->RequestBanner(nullptr);
 }
 
 void BannerManager::Show() { engine::Log::Info("Show Banner: False"); }

@@ -1,6 +1,6 @@
 #pragma once
-// Decides which banner is shown. Until the ad services arrive, a request only records that a banner
-// was asked for; hiding hides the mediation banner of Ads.
+// Decides which banner is shown. For now every request asks Ads for the mediation banner at the bottom
+// edge; the ad network's collapsible banner is to be chosen here.
 #include "game/foundation/LazySingleton.h"
 
 namespace game {

@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshBuilder.h"
+#include "game/content/AdContent.h"
 #include "game/content/ArtBattlefield.h"
 #include "game/content/ArtEffects.h"
 #include "game/content/ArtProps.h"
@@ -493,6 +494,8 @@ void BuildBattleScene(const BattleSceneOptions& options) {
     state->SetEnabled(false);
   gameplayObject->transform()->Find("GameplayLose")->GetComponent<game::GameplayLose>()->SetEnabled(false);
   AddBattleBackKey(canvas, ui);
+
+  AddAdManagers();
 }
 
 void RegisterBattleContent() {

@@ -1,5 +1,6 @@
 #include "game/content/GameContent.h"
 
+#include "game/content/AdContent.h"
 #include "game/content/ArtGallery.h"
 #include "game/content/BattleScene.h"
 #include "game/content/ConsentScreens.h"
@@ -19,5 +20,6 @@ void RegisterGameContent() {
   RegisterArtGallery();
   RegisterSoundRecipes();
   RegisterConsentScreens();
+  RegisterHouseAdCreatives();
 }
 }  // namespace content

@@ -1,6 +1,7 @@
 #include "game/content/MergeScene.h"
 #include "game/content/ConsentScreens.h"
 
+#include "game/content/AdContent.h"
 #include "game/content/ArtMergeMachine.h"
 #include "game/content/BackKeys.h"
 #include "game/content/EconomyUi.h"
@@ -514,6 +515,8 @@ void BuildMergeScene() {
   AddMergeBackKey(canvasObject, screen);
   AddClickSounds(canvasObject);
   AddBackgroundMusic();
+
+  AddAdManagers();
 }
 
 }  // namespace content

@@ -13,6 +13,7 @@
 #include "game/battle_ui/UiVsPower.h"
 #include "game/battle_ui/VsHealthBarUI.h"
 #include "game/skills/SkillPopup.h"
+#include "support/AdsSupport.h"
 
 #include <cmath>
 
@@ -34,11 +35,15 @@ TEST_F(BattleTest, ALevelFourPlayerHasThreeSlotsAndOneVideoOffer) {
   EXPECT_FALSE(AdsIconShown(4));  // the level-8 slot shows only its label
   EXPECT_EQ(SlotAt(4).levelLockText->text, "lv.8");
 
-  // The video: the count rises at once, the slot opens on the next frame, the next slot is offered.
+  // The video: the count rises once it has been watched, the slot opens on the next frame, the next
+  // slot is offered.
+  ASSERT_TRUE(testsupport::UntilAdsReady());
   SlotAt(3).OnButtonClick();
+  EXPECT_EQ(game::Ads::Instance()->lastPlacement, "video_openslot");
+  EXPECT_EQ(Slots().UnlockCount(), 3);
+  ASSERT_TRUE(testsupport::WatchAd());
   EXPECT_EQ(Slots().UnlockCount(), 4);
   EXPECT_FALSE(SlotAt(3).IsOwner());
-  EXPECT_EQ(game::Ads::Instance()->lastPlacement, "video_openslot");
   Frames(1);
   EXPECT_TRUE(SlotAt(3).IsOwner());
   EXPECT_TRUE(AdsIconShown(4));

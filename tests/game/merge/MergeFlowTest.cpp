@@ -12,6 +12,7 @@
 #include "game/merge/MergeSuccess.h"
 #include "game/merge/UIAnimalItem.h"
 #include "game/merge/UIHeroItem.h"
+#include "support/AdsSupport.h"
 
 #include "support/RaisedEvents.h"
 
@@ -196,8 +197,11 @@ TEST_F(MergeSceneTest, AnEmptyAnimalCardOffersTheVideoAndGrantsTheAnimal) {
   EXPECT_FALSE(Active("RewardConfirmPopup"));
   EXPECT_EQ(profile()->GetAnimalNumber(AnimalType::Shark), 0);
 
+  ASSERT_TRUE(testsupport::UntilAdsReady());
   Tap("animalCard_Shark");
-  Tap("rewardButton");  // ads are not started yet: the video pays at once
+  Tap("rewardButton");
+  EXPECT_EQ(profile()->GetAnimalNumber(AnimalType::Shark), 0);  // only a video watched to its end pays
+  ASSERT_TRUE(testsupport::WatchAd());
   EXPECT_FALSE(Active("RewardConfirmPopup"));
   EXPECT_EQ(profile()->GetAnimalNumber(AnimalType::Shark), 1);
   EXPECT_EQ(shark->number, 1);

@@ -16,6 +16,7 @@
 #include "game/merge/UIHeroItem.h"
 #include "game/merge/WhiteBlackComponent.h"
 #include "game/rewards/RewardConfirmPopup.h"
+#include "support/AdsSupport.h"
 
 #include <array>
 #include <cmath>
@@ -96,9 +97,11 @@ TEST_F(MergeSceneTest, TheRewardOfferAnswersOnceAndClosingSaysNo) {
   popup->OnCloseButtonClick();
   popup->OnCloseButtonClick();
   EXPECT_EQ(answers, std::vector<bool>{false});
+  ASSERT_TRUE(testsupport::UntilAdsReady());
   popup->Show(AnimalType::Crab, [&](bool ok) { answers.push_back(ok); });
   popup->OnRewardButtonClick();
   popup->OnRewardButtonClick();  // a second payout grants nothing
+  ASSERT_TRUE(testsupport::WatchAd());
   EXPECT_EQ(answers, (std::vector<bool>{false, true}));
   EXPECT_FALSE(popup->gameObject()->activeSelf());
 }

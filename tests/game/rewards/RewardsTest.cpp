@@ -5,6 +5,7 @@
 #include "game/foundation/GameUtil.h"
 
 #include "engine/SceneManager.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CanvasBuilder.h"
@@ -18,6 +19,7 @@
 #include "game/rewards/LosePopup.h"
 #include "game/rewards/UIRewardAnimal.h"
 #include "game/rewards/WinPopup.h"
+#include "support/AdsSupport.h"
 
 #include <map>
 #include <string>
@@ -45,6 +47,13 @@ TEST_P(LoseWayOutTest, LoadsItsSceneBehindTheInterstitialAndKeepsTheLevel) {
   engine::Button* other = button == Lose().homeButton.Get() ? Lose().replayButton.Get() : Lose().homeButton.Get();
   ASSERT_TRUE(IsShown(button));
   button->Press();
+  // The interstitial covers the screen and pauses the game; the scene loads once it has closed.
+  ASSERT_TRUE(testsupport::UntilAdShown());
+  Frames(10);
+  EXPECT_EQ(Scene(), "FightingGame");
+  EXPECT_EQ(engine::Time::timeScale(), 0);
+  ASSERT_TRUE(testsupport::WatchAd());
+  EXPECT_EQ(engine::Time::timeScale(), 1);
   other->Press();  // a second way out while the first loads starts no second load
   Frames(10);
   EXPECT_EQ(Scene(), GetParam().scene);
@@ -130,6 +139,7 @@ TEST_F(RewardsTest, AVictoryPaysItsAnimalsAndCoinsOnceWhateverIsPressed) {
   Win().rewardButton->Press();
   Win().nothankButtonLevel1->Press();
   Win().CollectAndNext(1000);
+  ASSERT_TRUE(testsupport::WatchAd());
   UntilSceneIs("Merge");
   EXPECT_EQ(Scene(), "Merge");
   EXPECT_EQ(game::Profile::Instance()->CoinAmount(), coins + reward);
@@ -148,6 +158,7 @@ TEST_F(RewardsTest, TheVideoDoublesCoinsAndAnimals) {
   const int reward = game::WinPopup::rewardCoinAmount;
   Win().rewardButton->Press();
   EXPECT_EQ(game::Ads::Instance()->lastPlacement, "video_x2pvp");
+  ASSERT_TRUE(testsupport::WatchAd());
   EXPECT_EQ(Win().coinText->text, std::to_string(2 * reward));
   EXPECT_EQ(Win().rewardAnimal1->nameText->text, "+2 Squid");
   EXPECT_EQ(Win().rewardAnimal2->nameText->text, "+2 Whale");
@@ -155,6 +166,7 @@ TEST_F(RewardsTest, TheVideoDoublesCoinsAndAnimals) {
   EXPECT_FALSE(IsShown(Win().nothankButton));
   Win().nothankButton->Press();
   Win().rewardButton->Press();
+  ASSERT_TRUE(testsupport::WatchAd());  // the interstitial after the coins
   UntilSceneIs("Merge");
   EXPECT_EQ(game::Profile::Instance()->CoinAmount(), coins + 2 * reward);
   EXPECT_EQ(Count(AnimalType::Squid), squids + 2);
@@ -177,6 +189,7 @@ TEST_F(RewardsTest, LevelOneFreesTheSharkAndOffersOnlyItsOwnCollectButton) {
   const int reward = game::WinPopup::rewardCoinAmount;
   Win().nothankButtonLevel1->Press();
   EXPECT_FALSE(IsShown(Win().nothankButtonLevel1));
+  ASSERT_TRUE(testsupport::WatchAd());
   UntilSceneIs("Merge");
   EXPECT_EQ(game::Profile::Instance()->CoinAmount(), coins + reward);
   EXPECT_EQ(Data().Level, 2);
@@ -237,6 +250,7 @@ TEST_F(RewardsTest, NextLevelAdvancesOnceAndTheRecordIsSaved) {
   WinBattle(4);
   const int coins = game::Profile::Instance()->CoinAmount() + game::WinPopup::rewardCoinAmount;
   Win().nothankButton->Press();
+  ASSERT_TRUE(testsupport::WatchAd());
   UntilSceneIs("Merge");
   ASSERT_EQ(Scene(), "Merge");
   EXPECT_EQ(Data().Level, 5);
@@ -250,6 +264,7 @@ TEST_F(RewardsTest, NextLevelCalledTwiceMovesOnOnce) {
   WinBattle(4);
   Win().NextLevel();
   Win().CompleteWin();
+  ASSERT_TRUE(testsupport::WatchAd());
   UntilSceneIs("Merge");
   EXPECT_EQ(Scene(), "Merge");
   EXPECT_EQ(Data().Level, 5);
