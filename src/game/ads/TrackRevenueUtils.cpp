@@ -10,15 +10,14 @@ namespace game {
 namespace {
 std::string CountryCode() { return platform::AdServices::Mediation().Configuration().countryCode; }
 
-// Straight to the analytics service: revenue is reported at every level and
-// never waits in the queue.
+// Straight to the analytics service: revenue is reported at every level and never waits in the queue.
 void SendNow(std::string name, std::vector<platform::AnalyticsParameter> parameters) {
   engine::Log::Write(engine::LogLevel::Debug, "FIRE_BASE EVENT WITH PARAMENTERS: " + name);
   platform::AnalyticsService::Get().LogEvent(std::move(name), std::move(parameters));
 }
 }  // namespace
 
-void TrackRevenueUtils::SendRevenueMAXToAppFlyers(const platform::AdInfo *impressionData) {
+void TrackRevenueUtils::SendRevenueMAXToAppFlyers(const platform::AdInfo* impressionData) {
   if (!impressionData) return;
   platform::AdRevenue r;
   r.additionalParameters = {
@@ -31,7 +30,7 @@ void TrackRevenueUtils::SendRevenueMAXToAppFlyers(const platform::AdInfo *impres
   platform::AdServices::Attribution().LogAdRevenue(r);
 }
 
-void TrackRevenueUtils::SendRevenueMAXToFirebase(const platform::AdInfo *impressionData) {
+void TrackRevenueUtils::SendRevenueMAXToFirebase(const platform::AdInfo* impressionData) {
   if (!impressionData) return;
   SendNow("ad_impression", {{"ad_platform", std::string("AppLovin")},
                             {"ad_source", impressionData->networkName},
@@ -42,7 +41,7 @@ void TrackRevenueUtils::SendRevenueMAXToFirebase(const platform::AdInfo *impress
                             {"currency", std::string("USD")}});
 }
 
-void TrackRevenueUtils::SendRevenueAdmobOpenAdToAppFlyer(const platform::AdValue &adValue) {
+void TrackRevenueUtils::SendRevenueAdmobOpenAdToAppFlyer(const platform::AdValue& adValue) {
   platform::AdRevenue r;
   r.additionalParameters = {{"ad_unit", "openapp_admob"}};
   r.monetizationNetwork = "admob";
@@ -52,7 +51,7 @@ void TrackRevenueUtils::SendRevenueAdmobOpenAdToAppFlyer(const platform::AdValue
   platform::AdServices::Attribution().LogAdRevenue(r);
 }
 
-void TrackRevenueUtils::SendAdmodValueToFirebase(const platform::AdValue &adValue) {
+void TrackRevenueUtils::SendAdmodValueToFirebase(const platform::AdValue& adValue) {
   SendNow("ad_impression", {{"ad_platform", std::string("ADMOD")},
                             {"ad_source", std::string("admob")},
                             {"ad_unit_name", std::string("openapp")},

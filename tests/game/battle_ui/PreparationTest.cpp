@@ -76,7 +76,9 @@ TEST_F(BattleTest, EachSlotShowsOneSignThatLeavesOnceTheSlotIsOpen) {
   EXPECT_FALSE(LevelLabelShown(3));
   EXPECT_TRUE(LevelLabelShown(4));
   EXPECT_FALSE(AdsIconShown(4));
+  ASSERT_TRUE(testsupport::UntilAdsReady());
   SlotAt(3).OnButtonClick();
+  ASSERT_TRUE(testsupport::WatchAd());
   Frames(1);
   EXPECT_FALSE(AdsIconShown(3)) << "the opened slot keeps no video sign";
   EXPECT_FALSE(LevelLabelShown(3));
