@@ -86,7 +86,7 @@ void RegisterHouseAdCreatives() {
   std::vector<platform::HouseAdCreative> creatives;
   platform::HouseAdCreative merge;
   merge.title = "Merge the seas!";
-  merge.tagline = "Three sea animals make one mighty hero";
+  merge.tagline = "Three sea animals, one mighty hero";
   merge.background = Color::FromHex(0x1f6fa8);
   merge.accent = Color::FromHex(0xffc93c);
   merge.buildPicture = AnimalPicture(AnimalType::Shark, 210);

@@ -369,7 +369,8 @@ void BuildBattleScene(const BattleSceneOptions& options) {
   engine::Text* textLevel = UiText("textLevel", levelBox->transform(), "Level 1", 52);
 
   GameObject* heroUIGroup = GameObject::CreateUI("heroUIGroup", uiObject->transform());
-  heroUIGroup->rectTransform()->Stretch();
+  // The bottom edge belongs to the banner (60 dp: 165 canvas units on a phone-shaped screen).
+  heroUIGroup->rectTransform()->Stretch(0, 165, 0, 0);
   GameObject* selectGroup = UiBox("UiSelectHeroGroup", heroUIGroup->transform(), {0.5f, 0}, {0, 220}, {1040, 340}, Color{0, 0, 0, 0.35f}, 30);
   auto* selectCanvasGroup = selectGroup->AddComponent<engine::CanvasGroup>();
   GameObject* holder = GameObject::CreateUI("uiHeroHolder", selectGroup->transform());

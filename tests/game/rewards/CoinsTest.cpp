@@ -13,6 +13,7 @@
 #include "game/rewards/CoinManager.h"
 #include "game/rewards/UICoinBar.h"
 #include "game/rewards/UICoinCollect.h"
+#include "support/AdsSupport.h"
 
 #include <string>
 #include <vector>
@@ -22,6 +23,11 @@ namespace {
 
 class CoinsTest : public RewardsTest {
  protected:
+  // Coins, not ads: every ad these tests meet plays to its end at once.
+  void SetUp() override {
+    RewardsTest::SetUp();
+    testsupport::WatchAdsAtOnce();
+  }
   static game::Profile& profile() { return *game::Profile::Instance(); }
   static game::UICoinBar* Bar() { return engine::FindObjectOfType<game::UICoinBar>(); }
   static std::string BarText() { return Bar() ? Bar()->coinText->text : std::string("(no bar)"); }
