@@ -9,6 +9,7 @@
 #include "engine/Random.h"
 #include "game/content/SoundRecipes.h"
 #include "game/flow/SoundManager.h"
+#include "support/AdsSupport.h"
 
 #include <set>
 
@@ -108,8 +109,10 @@ TEST_F(SkillTest, ATapClaimsOneSkillThatFliesToItsPlaceWhileTheOtherLeaves) {
 TEST_F(SkillTest, TheVideoClaimsBothAndTheirFirstPressesFire) {
   Data().CoinAmount = 1000;
   OpenOffer();
+  ASSERT_TRUE(testsupport::UntilAdsReady());
   Popup().pickAllSkillButton->Press();
   EXPECT_EQ(game::Ads::Instance()->lastPlacement, "video_selectall");
+  ASSERT_TRUE(testsupport::WatchAd());
   Frames(90);
   ASSERT_TRUE(Popup().IsComplete());
   EXPECT_LT(glm::distance(Button1().transform()->position(), Popup().skill1placedTransform->position()), 1.0f);

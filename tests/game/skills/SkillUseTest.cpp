@@ -9,6 +9,7 @@
 #include "game/ads/Ads.h"
 #include "game/analytics/Analytic.h"
 #include "support/RaisedEvents.h"
+#include "support/AdsSupport.h"
 
 #include <algorithm>
 
@@ -49,7 +50,9 @@ TEST_F(SkillTest, WithoutTheCoinsTheSkillIsPaidByVideo) {
   game::UISkill& b = FightWith(SkillType::Freeze);
   EXPECT_TRUE(b.adsGroup->activeSelf());
   const int videos = game::Ads::Instance()->rewardRequests;
+  ASSERT_TRUE(testsupport::UntilAdsReady());
   Press(b);
+  ASSERT_TRUE(testsupport::WatchAd());
   EXPECT_EQ(game::Ads::Instance()->rewardRequests, videos + 1);
   EXPECT_EQ(game::Ads::Instance()->lastPlacement, "video_skill");
   EXPECT_TRUE(testsupport::Raised("video_booster_Freeze"));
