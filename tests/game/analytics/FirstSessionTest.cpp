@@ -9,6 +9,7 @@
 #include "game/rewards/WinPopup.h"
 #include "platform/LocalAnalytics.h"
 #include "support/RaisedEvents.h"
+#include "support/AdsSupport.h"
 
 #include <algorithm>
 
@@ -55,6 +56,7 @@ TEST_F(MergeSceneTest, AFirstSessionToAVictoryWritesItsEventsInOrderAndTheLevelP
   Frames(30);
   ASSERT_TRUE(win->nothankButtonLevel1 && win->nothankButtonLevel1->gameObject()->activeInHierarchy());
   win->nothankButtonLevel1->Press();
+  ASSERT_TRUE(testsupport::WatchAd());  // the interstitial after the coins
   for (int i = 0; i < 60 * 10 && Scene() != "Merge"; ++i) Frames(1);
   ASSERT_EQ(Scene(), "Merge");
   Frames(30);  // the queue drains one event a frame
