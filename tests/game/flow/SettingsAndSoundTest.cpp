@@ -223,7 +223,8 @@ TEST_F(SettingsTest, TheDesignerPanelDownloadsALevelTableAndRestarts) {
   auto* load = engine::GameObject::Find("LoadWebData")->GetComponent<game::LoadWebData>();
   load->url = "http://127.0.0.1:9/export?format=csv";  // nothing listens there
   Tap("LoadWebData");
-  EXPECT_TRUE(load->loading);
+  // A refused connection may already have come back within the tap's frames.
+  EXPECT_TRUE(load->loading || load->text->text == "fail") << "the tap started the download";
   // The refusal comes back from a worker thread: give it real time, up to 5 s, not only frames.
   for (int i = 0; i < 1000 && load->loading; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
