@@ -27,6 +27,9 @@ PostedWork& Work() {
   }();
   return *w;
 }
+// Made and registered before main, on the main thread: made by the first worker that posts, it would
+// join the frame's list of systems while the main thread walks that list.
+const bool registeredAtStart = (Work(), true);
 }  // namespace
 
 void MainThread::Post(std::function<void()> work) {
