@@ -42,6 +42,8 @@ constexpr const char* kUsage =
     "                      (default: $TIDEMERGE_DATA_DIR, else $XDG_DATA_HOME/tidemerge)\n"
     "  --asset-dir D       read the game's assets from D instead of the installed ones\n"
     "  --scene NAME        start in that scene (Merge, FightingGame, ...)\n"
+    "  --window WxH        open the window at that size (default: the last size, else 9:16 filling\n"
+    "                      the screen's height); F11 switches fullscreen on and off\n"
     "  --script FILE       drive the game with scripted input, one step a line:\n"
     "                      frames N, wait S, tap NAME, tap-at X Y, expect-active NAME,\n"
     "                      expect-inactive NAME, expect-text NAME TEXT, key NAME\n"
@@ -119,6 +121,22 @@ int RunHeadless(const Options& o) {
   return code;
 }
 
+// --window wins; a scripted tour opens at the game's own 540x960 and leaves the player's remembered
+// window alone, so its pictures are the same on every machine.
+WindowRequest WindowPlacement(const Options& o, bool scripted) {
+  WindowRequest r;
+  r.width = o.windowWidth;
+  r.height = o.windowHeight;
+  if (scripted) {
+    r.remember = false;
+    if (r.width <= 0 || r.height <= 0) {
+      r.width = 540;
+      r.height = 960;
+    }
+  }
+  return r;
+}
+
 int RunWindow(const Options& o) {
   engine::EngineOptions e = EngineOptionsFrom(o);
   e.headless = false;
@@ -150,7 +168,7 @@ int RunWindow(const Options& o) {
     if (limit >= 0 && frames >= limit) return false;
     if (scripted && !script->Tick()) return false;
     return true;
-  });
+  }, WindowPlacement(o, scripted));
   if (code != 0) return code;
   return scripted ? script->ExitCode() : 0;
 }

@@ -49,6 +49,18 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         return false;
       }
       out.seed = n;
+    } else if (a == "--window") {
+      const std::string* v = value("--window");
+      if (!v) return false;
+      int w = 0, h = 0;
+      char x = 0, extra = 0;
+      if (std::sscanf(v->c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 200 || h < 200 ||
+          w > 16384 || h > 16384) {
+        error = "--window needs a size WIDTHxHEIGHT of 200 to 16384 pixels each, such as 540x960, not '" + *v + "'";
+        return false;
+      }
+      out.windowWidth = w;
+      out.windowHeight = h;
     } else if (a == "--data-dir" || a == "--asset-dir") {
       const std::string* v = value(a.c_str());
       if (!v) return false;

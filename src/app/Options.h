@@ -15,6 +15,7 @@ struct Options {
   std::string assetDir;  // empty: the built-in asset folder
   std::string script;
   std::string scene;  // start here instead of the first scene
+  int windowWidth = 0, windowHeight = 0;  // --window WxH; 0: the remembered or fitted size
   std::vector<std::string> rest;  // a tool's own words (prefs, profile, battle, ...)
 };
 

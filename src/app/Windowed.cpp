@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/SceneManager.h"
 #include "engine/audio/SdlAudio.h"
 #include "engine/render/Renderer.h"
@@ -15,9 +16,40 @@
 
 namespace app {
 namespace {
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
 constexpr double kMaxDelta = 0.1;
+// The window's last place and size, and whether it was fullscreen.
+constexpr const char* kWindowX = "WindowX";
+constexpr const char* kWindowY = "WindowY";
+constexpr const char* kWindowWidth = "WindowWidth";
+constexpr const char* kWindowHeight = "WindowHeight";
+constexpr const char* kWindowFullscreen = "WindowFullscreen";
+
+void RestoreWindow(engine::Window& window) {
+  using engine::PlayerPrefs;
+  if (PlayerPrefs::HasKey(kWindowWidth) && PlayerPrefs::HasKey(kWindowHeight)) {
+    engine::WindowGeometry last{PlayerPrefs::GetInt(kWindowX), PlayerPrefs::GetInt(kWindowY), PlayerPrefs::GetInt(kWindowWidth),
+                                PlayerPrefs::GetInt(kWindowHeight)};
+    engine::WindowGeometry usable;
+    // A window left on a display that is gone, or bigger than this one, opens fitted instead.
+    if (last.width >= 200 && last.height >= 200 && (!window.UsableBounds(usable) || engine::OnDisplay(last, usable)))
+      window.SetGeometry(last);
+  }
+  if (PlayerPrefs::GetInt(kWindowFullscreen) == 1) window.SetFullscreen(true);
+}
+
+void RememberWindow(const engine::Window& window) {
+  using engine::PlayerPrefs;
+  bool full = window.IsFullscreen();
+  PlayerPrefs::SetInt(kWindowFullscreen, full ? 1 : 0);
+  if (!full) {
+    engine::WindowGeometry g = window.Geometry();
+    PlayerPrefs::SetInt(kWindowX, g.x);
+    PlayerPrefs::SetInt(kWindowY, g.y);
+    PlayerPrefs::SetInt(kWindowWidth, g.width);
+    PlayerPrefs::SetInt(kWindowHeight, g.height);
+  }
+  PlayerPrefs::Save();
+}
 
 std::string ScreenshotPath(const engine::EngineOptions& options) {
   std::time_t t = std::time(nullptr);
@@ -35,15 +67,21 @@ std::string NoDisplayLine(const std::string& reason) {
   return "tidemerge: " + reason + "; run with --headless, or under xvfb-run";
 }
 
-int RunWindowed(const engine::EngineOptions& options, FrameHook hook) {
+int RunWindowed(const engine::EngineOptions& options, FrameHook hook, WindowRequest request) {
   engine::Window window;
-  if (!window.Open(kWidth, kHeight, "Tidemerge")) {
+  const bool sized = request.width > 0 && request.height > 0;
+  if (!window.Open(request.width, request.height, "Tidemerge", !sized && request.remember)) {
     std::fprintf(stderr, "%s\n", NoDisplayLine(window.error()).c_str());
     return 2;
   }
   engine::EngineOptions o = options;
   o.headless = false;
   engine::Engine::Init(o);
+  // The store is open now: the window comes back where the player left it, then shows.
+  if (!sized && request.remember) {
+    RestoreWindow(window);
+    window.Show();
+  }
   engine::Renderer renderer;
   if (!renderer.Init()) {
     std::fprintf(stderr, "tidemerge: the renderer cannot start: %s\n", renderer.error().c_str());
@@ -76,6 +114,7 @@ int RunWindowed(const engine::EngineOptions& options, FrameHook hook) {
   } catch (...) {
     failure = std::current_exception();
   }
+  if (request.remember && !failure) RememberWindow(window);
   engine::Engine::Shutdown();
   engine::Engine::UnregisterSystem(&audio);
   engine::Engine::UnregisterSystem(&renderer);

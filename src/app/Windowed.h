@@ -17,7 +17,13 @@ using FrameHook = std::function<bool()>;
 // the windowed program in its place with the same command line (and returns 2 only when it cannot). Without a display it prints one
 // line saying so and returns 2. The hook runs after each frame is drawn and before it is shown, so a
 // screenshot taken there (Renderer::SaveScreenshot) captures that frame.
-int RunWindowed(const engine::EngineOptions& options, FrameHook hook = nullptr);
+// How the window opens: `width` x `height` when given; otherwise where and how big it was when the
+// player last closed it (kept in the key-value store, `remember`), else 9:16 fitted to the display.
+struct WindowRequest {
+  int width = 0, height = 0;
+  bool remember = true;  // scripted tours open at their own size and leave the remembered one alone
+};
+int RunWindowed(const engine::EngineOptions& options, FrameHook hook = nullptr, WindowRequest request = {});
 
 // An error box a player can read and close, in the windowed program; the headless program shows none
 // (its message is already on the error stream). False when none was shown.

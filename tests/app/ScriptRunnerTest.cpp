@@ -86,6 +86,19 @@ TEST_F(ScriptRunnerTest, TheScreenPointOfAUiElementIsItsCentre) {
   EXPECT_FALSE(app::ScreenPointOf("hiddenPanel", x, y));
 }
 
+TEST(OptionsTest, WindowTakesWidthByHeightAndRefusesOtherShapes) {
+  app::Options o;
+  std::string error;
+  ASSERT_TRUE(app::ParseOptions({"--window", "768x1024"}, o, error)) << error;
+  EXPECT_EQ(o.windowWidth, 768);
+  EXPECT_EQ(o.windowHeight, 1024);
+  for (const char* bad : {"768", "768x", "x1024", "768*1024", "10x10", "768x1024x2", "-5x900"}) {
+    app::Options p;
+    EXPECT_FALSE(app::ParseOptions({"--window", bad}, p, error)) << bad;
+    EXPECT_NE(error.find("--window needs a size"), std::string::npos) << error;
+  }
+}
+
 TEST(OptionsTest, ParsesTheHeadlessOptionsAndRejectsBadValues) {
   app::Options o;
   std::string error;

@@ -17,7 +17,12 @@ Camera* Camera::main() {
 }
 
 Vec2 Camera::ScreenSize() { return screenSize_; }
-void Camera::SetScreenSize(Vec2 size) { screenSize_ = size; }
+void Camera::SetScreenSize(Vec2 size) { SetScreenRect({0, 0}, size, size); }
+void Camera::SetScreenRect(Vec2 origin, Vec2 size, Vec2 display) {
+  screenOrigin_ = origin;
+  screenSize_ = size;
+  displaySize_ = display;
+}
 
 float Camera::Aspect() const {
   if (!targetTexture.empty()) return targetTextureSize.y > 0 ? targetTextureSize.x / targetTextureSize.y : 1.0f;

@@ -39,6 +39,11 @@ class Camera : public Behaviour {
   // Screen size in pixels, shared by every camera drawing to the screen.
   static Vec2 ScreenSize();
   static void SetScreenSize(Vec2 size);
+  // Where the game's screen sits in the window's drawable (pixels, bottom-left), and the drawable's
+  // whole size: a window wider than the game's shape shows the game in a column with bars beside it.
+  static Vec2 ScreenOrigin() { return screenOrigin_; }
+  static Vec2 DisplaySize() { return displaySize_; }
+  static void SetScreenRect(Vec2 origin, Vec2 size, Vec2 display);
 
   Mat4 ViewMatrix() const;
   Mat4 ProjectionMatrix(float aspect) const;
@@ -50,6 +55,8 @@ class Camera : public Behaviour {
 
  private:
   static inline Vec2 screenSize_{1080, 1920};
+  static inline Vec2 screenOrigin_{0, 0};
+  static inline Vec2 displaySize_{1080, 1920};
 };
 
 }  // namespace engine

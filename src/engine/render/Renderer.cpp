@@ -158,6 +158,7 @@ struct Renderer::Frame {
   Vec3 fogColor{0.6f, 0.75f, 0.9f};
   TextLayout layout;
   Vec2 screen{1, 1};
+  Vec2 display{1, 1};  // the whole drawable, bars included
 };
 
 Renderer::Renderer() : frame_(std::make_unique<Frame>()) {}
@@ -571,6 +572,9 @@ void Renderer::DrawCamera(const Camera& camera) {
     int x = static_cast<int>(screen.x * camera.viewport.x), y = static_cast<int>(screen.y * camera.viewport.y);
     int w = static_cast<int>(screen.x * camera.viewport.z), h = static_cast<int>(screen.y * camera.viewport.w);
     if (w <= 0 || h <= 0) return;
+    const Vec2 origin = Camera::ScreenOrigin();
+    x += static_cast<int>(origin.x);
+    y += static_cast<int>(origin.y);
     glViewport(x, y, w, h);
     glScissor(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
@@ -640,7 +644,8 @@ void Renderer::DrawUi() {
   stats_.uiVertices = batch.size();
   if (canvas_.commands().empty()) return;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, static_cast<GLsizei>(f.screen.x), static_cast<GLsizei>(f.screen.y));
+  const Vec2 origin = Camera::ScreenOrigin();
+  glViewport(static_cast<GLint>(origin.x), static_cast<GLint>(origin.y), static_cast<GLsizei>(f.screen.x), static_cast<GLsizei>(f.screen.y));
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
@@ -692,13 +697,15 @@ void Renderer::OnRender() {
   stats_ = {};
   Frame& f = *frame_;
   f.screen = glm::max(Camera::ScreenSize(), Vec2(1, 1));
+  f.display = glm::max(Camera::DisplaySize(), f.screen);
   Gather();
   bool screenCleared = false;
   for (const Camera* cam : f.cameras) {
     if (cam->targetTexture.empty() && !screenCleared) {
       // Whatever no camera covers stays a plain dark colour.
+      // The bars beside a game narrower than its window too: clear the whole drawable.
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
-      glViewport(0, 0, static_cast<GLsizei>(f.screen.x), static_cast<GLsizei>(f.screen.y));
+      glViewport(0, 0, static_cast<GLsizei>(f.display.x), static_cast<GLsizei>(f.display.y));
       glDisable(GL_SCISSOR_TEST);
       glDepthMask(GL_TRUE);
       glClearColor(0.05f, 0.07f, 0.1f, 1);
@@ -709,7 +716,8 @@ void Renderer::OnRender() {
   }
   if (!screenCleared) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, static_cast<GLsizei>(f.screen.x), static_cast<GLsizei>(f.screen.y));
+    glViewport(0, 0, static_cast<GLsizei>(f.display.x), static_cast<GLsizei>(f.display.y));
+    glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(0.05f, 0.07f, 0.1f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -727,7 +735,8 @@ bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) c
   rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  const Vec2 origin = Camera::ScreenOrigin();
+  glReadPixels(static_cast<GLint>(origin.x), static_cast<GLint>(origin.y), width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   // GL rows run bottom to top.
   size_t row = static_cast<size_t>(width) * 4;
   std::vector<uint8_t> tmp(row);

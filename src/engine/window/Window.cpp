@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace engine {
@@ -40,9 +42,35 @@ Vec2 WindowToScreen(Vec2 p, Vec2 windowSize, Vec2 drawableSize) {
   return {p.x * sx, drawableSize.y - p.y * sy};
 }
 
+GameRect GameRectIn(Vec2 drawable) {
+  constexpr float kAspect = 9.0f / 16.0f;
+  if (drawable.y <= 0 || drawable.x / drawable.y <= kAspect + 1e-3f) return {{0, 0}, drawable};
+  float w = std::floor(drawable.y * kAspect);
+  return {{std::floor((drawable.x - w) * 0.5f), 0}, {w, drawable.y}};
+}
+
+WindowGeometry FitWindow(const WindowGeometry& usable, float aspect, int capWidth, int capHeight) {
+  int h = std::min(usable.height, capHeight);
+  int w = static_cast<int>(static_cast<float>(h) * aspect + 0.5f);
+  if (w > usable.width || w > capWidth) {
+    w = std::min(usable.width, capWidth);
+    h = static_cast<int>(static_cast<float>(w) / aspect + 0.5f);
+  }
+  return {usable.x + (usable.width - w) / 2, usable.y + (usable.height - h) / 2, w, h};
+}
+
+bool OnDisplay(const WindowGeometry& window, const WindowGeometry& usable) {
+  int x0 = std::max(window.x, usable.x), x1 = std::min(window.x + window.width, usable.x + usable.width);
+  int y0 = std::max(window.y, usable.y), y1 = std::min(window.y + window.height, usable.y + usable.height);
+  if (x1 <= x0 || y1 <= y0) return false;
+  // Most of it on the display, and never taller than the display.
+  long shown = static_cast<long>(x1 - x0) * (y1 - y0), all = static_cast<long>(window.width) * window.height;
+  return window.height <= usable.height && shown * 2 >= all;
+}
+
 Window::~Window() { Close(); }
 
-bool Window::Open(int width, int height, std::string_view title) {
+bool Window::Open(int width, int height, std::string_view title, bool hidden) {
   if (window_) return true;
   DisplayState state = CurrentDisplayState();
   error_ = NoDisplayReason(state);
@@ -56,7 +84,17 @@ bool Window::Open(int width, int height, std::string_view title) {
     error_ = NoDisplayReason(state);
     return false;
   }
-  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (hidden) flags |= SDL_WINDOW_HIDDEN;
+  if (width <= 0 || height <= 0) {
+    // A phone's shape, as tall as the display lets it be (at most 540x960, the game's own size).
+    SDL_Rect r{0, 0, 540, 960};
+    SDL_GetDisplayUsableBounds(0, &r);
+    // Room for the title bar, which the usable area does not leave.
+    WindowGeometry fit = FitWindow({r.x, r.y, r.w, std::max(200, r.h - (r.h < 1000 ? 40 : 0))}, 9.0f / 16.0f, 540, 960);
+    width = fit.width;
+    height = fit.height;
+  }
   std::string name(title);
   auto attempt = [&](int profile, int major, int minor) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, profile);
@@ -111,7 +149,12 @@ void Window::UpdateSizes() {
   SDL_GL_GetDrawableSize(Sdl(window_), &dw, &dh);
   windowSize_ = {static_cast<float>(w), static_cast<float>(h)};
   drawable_ = {static_cast<float>(dw), static_cast<float>(dh)};
-  if (dw > 0 && dh > 0) Camera::SetScreenSize(drawable_);
+  if (dw > 0 && dh > 0) {
+    // The game is a phone's shape: a wider window shows it in a centred column between bars.
+    GameRect r = GameRectIn(drawable_);
+    origin_ = r.origin;
+    Camera::SetScreenRect(r.origin, r.size, drawable_);
+  }
 }
 
 int Window::FingerSlot(long long id, bool create) {
@@ -146,7 +189,7 @@ bool Window::PumpEvents() {
       case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
         {
-          Vec2 p = WindowToScreen({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, windowSize_, drawable_);
+          Vec2 p = WindowToScreen({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, windowSize_, drawable_) - origin_;
           if (e.type == SDL_MOUSEBUTTONDOWN)
             Input::PushPointerDown(p, 0);
           else
@@ -155,13 +198,13 @@ bool Window::PumpEvents() {
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        Input::PushPointerMove(WindowToScreen({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, windowSize_, drawable_), 0);
+        Input::PushPointerMove(WindowToScreen({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, windowSize_, drawable_) - origin_, 0);
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
         // Finger coordinates are normalised to the window, y down.
-        Vec2 p(e.tfinger.x * drawable_.x, (1.0f - e.tfinger.y) * drawable_.y);
+        Vec2 p = Vec2(e.tfinger.x * drawable_.x, (1.0f - e.tfinger.y) * drawable_.y) - origin_;
         long long id = static_cast<long long>(e.tfinger.fingerId);
         int slot = FingerSlot(id, e.type == SDL_FINGERDOWN);
         if (slot < 0) break;
@@ -178,6 +221,10 @@ bool Window::PumpEvents() {
       case SDL_KEYDOWN:
         if (e.key.repeat) break;
         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) Input::PushKey(Input::KeyEscape);
+        if (e.key.keysym.sym == SDLK_F11) {
+          Input::PushKey(Input::KeyF11);
+          SetFullscreen(!IsFullscreen());
+        }
         if (e.key.keysym.sym == SDLK_F12) {
           Input::PushKey(Input::KeyF12);
           screenshotRequested_ = true;
@@ -187,6 +234,45 @@ bool Window::PumpEvents() {
     }
   }
   return !quit_;
+}
+
+void Window::Show() {
+  if (window_) SDL_ShowWindow(Sdl(window_));
+}
+
+bool Window::UsableBounds(WindowGeometry& out) const {
+  if (!window_) return false;
+  int display = SDL_GetWindowDisplayIndex(Sdl(window_));
+  SDL_Rect r;
+  if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &r) != 0) return false;
+  out = {r.x, r.y, r.w, r.h};
+  return true;
+}
+
+WindowGeometry Window::Geometry() const {
+  WindowGeometry g;
+  if (!window_) return g;
+  SDL_GetWindowPosition(Sdl(window_), &g.x, &g.y);
+  SDL_GetWindowSize(Sdl(window_), &g.width, &g.height);
+  return g;
+}
+
+void Window::SetGeometry(const WindowGeometry& g) {
+  if (!window_) return;
+  SDL_SetWindowSize(Sdl(window_), g.width, g.height);
+  SDL_SetWindowPosition(Sdl(window_), g.x, g.y);
+  UpdateSizes();
+}
+
+bool Window::IsFullscreen() const {
+  return window_ && (SDL_GetWindowFlags(Sdl(window_)) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void Window::SetFullscreen(bool on) {
+  if (!window_) return;
+  if (SDL_SetWindowFullscreen(Sdl(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    Log::Warningf("window: cannot switch fullscreen: {}", SDL_GetError());
+  UpdateSizes();
 }
 
 void Window::Present() {

@@ -2,7 +2,7 @@
 // The game's window: SDL2 with an OpenGL 3.3 core context (OpenGL ES 3.0 where that is all there is),
 // high-DPI aware. Pumps SDL events into engine::Input: the mouse is pointer finger 0, touch fingers are
 // ids 1..n, positions become screen pixels with the origin at the bottom-left. Escape (and Android's back
-// key) become Input::KeyEscape; F12 asks for a screenshot.
+// key) become Input::KeyEscape; F11 switches fullscreen; F12 asks for a screenshot.
 #include "engine/Math.h"
 
 #include <string>
@@ -24,6 +24,23 @@ std::string NoDisplayReason(const DisplayState& state);
 // A window point (pixels from the top-left, in window units) to screen pixels of the drawable, y up.
 Vec2 WindowToScreen(Vec2 windowPoint, Vec2 windowSize, Vec2 drawableSize);
 
+// The part of a drawable the game draws into: all of it, or a centred 9:16 column when it is wider.
+struct GameRect {
+  Vec2 origin{0, 0};
+  Vec2 size{0, 0};
+};
+GameRect GameRectIn(Vec2 drawable);
+
+// Where a window stands and how big it is, in window units.
+struct WindowGeometry {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+// The largest window of `aspect` (width / height) no bigger than `cap` that fits in `usable` (the
+// display's area left by panels), centred in it.
+WindowGeometry FitWindow(const WindowGeometry& usable, float aspect, int capWidth, int capHeight);
+// Whether a remembered window still shows on this display: at least a good part of it inside `usable`.
+bool OnDisplay(const WindowGeometry& window, const WindowGeometry& usable);
+
 // An error box a player can read and close; blocks until closed. False when none could be shown.
 bool ShowErrorBox(const std::string& title, const std::string& text);
 
@@ -34,8 +51,16 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // False with `error()` saying why (no display, no OpenGL 3.3) when the window cannot open.
-  bool Open(int width, int height, std::string_view title);
+  // False with `error()` saying why (no display, no OpenGL 3.3) when the window cannot open. A size of
+  // 0 fits a 9:16 window into the display's usable height. A hidden window waits for Show().
+  bool Open(int width, int height, std::string_view title, bool hidden = false);
+  void Show();
+  // The display's usable area (without panels and docks); false when it is not known.
+  bool UsableBounds(WindowGeometry& out) const;
+  WindowGeometry Geometry() const;
+  void SetGeometry(const WindowGeometry& g);
+  bool IsFullscreen() const;
+  void SetFullscreen(bool on);
   void Close();
   bool IsOpen() const { return window_ != nullptr; }
   const std::string& error() const { return error_; }
@@ -61,6 +86,7 @@ class Window {
   std::string error_;
   Vec2 drawable_{0, 0};
   Vec2 windowSize_{0, 0};
+  Vec2 origin_{0, 0};  // of the game's column in the drawable
   bool screenshotRequested_ = false;
   bool quit_ = false;
   static constexpr int kMaxFingers = 10;

@@ -58,3 +58,33 @@ TEST(WindowToScreen, FlipsYAndScalesToTheDrawable) {
   EXPECT_FLOAT_EQ(p.y, 860);
 }
 }  // namespace
+
+TEST(WindowShape, AWiderWindowShowsTheGameInACentredColumnAndATallerOneFillsIt) {
+  engine::GameRect wide = engine::GameRectIn({1280, 720});
+  EXPECT_FLOAT_EQ(wide.size.y, 720);
+  EXPECT_FLOAT_EQ(wide.size.x, 405);
+  EXPECT_FLOAT_EQ(wide.origin.x, 437);
+  engine::GameRect tablet = engine::GameRectIn({768, 1024});
+  EXPECT_FLOAT_EQ(tablet.size.x, 576);
+  EXPECT_FLOAT_EQ(tablet.origin.x, 96);
+  engine::GameRect phone = engine::GameRectIn({540, 960});
+  EXPECT_EQ(phone.origin, engine::Vec2(0, 0));
+  EXPECT_EQ(phone.size, engine::Vec2(540, 960));
+  engine::GameRect tall = engine::GameRectIn({540, 1170});
+  EXPECT_EQ(tall.size, engine::Vec2(540, 1170));
+}
+
+TEST(WindowShape, TheFirstWindowIsNineBySixteenWithinTheUsableHeight) {
+  engine::WindowGeometry laptop = engine::FitWindow({0, 32, 1366, 696}, 9.0f / 16.0f, 540, 960);
+  EXPECT_EQ(laptop.height, 696);
+  EXPECT_EQ(laptop.width, 392);
+  EXPECT_EQ(laptop.y, 32);
+  EXPECT_EQ(laptop.x, (1366 - 392) / 2);
+  engine::WindowGeometry big = engine::FitWindow({0, 0, 2560, 1400}, 9.0f / 16.0f, 540, 960);
+  EXPECT_EQ(big.width, 540);
+  EXPECT_EQ(big.height, 960);
+  // A remembered window comes back only where it can still be seen whole enough.
+  EXPECT_TRUE(engine::OnDisplay({100, 50, 540, 960}, {0, 0, 1920, 1050}));
+  EXPECT_FALSE(engine::OnDisplay({3000, 50, 540, 960}, {0, 0, 1920, 1050})) << "on a display that is gone";
+  EXPECT_FALSE(engine::OnDisplay({0, 0, 540, 960}, {0, 32, 1366, 696})) << "taller than this display";
+}
