@@ -15,7 +15,7 @@
 
 namespace app {
 
-int RunWindowed(const engine::EngineOptions& /*options*/, FrameHook /*hook*/) {
+int RunWindowed(const engine::EngineOptions& /*options*/, FrameHook /*hook*/, WindowRequest /*request*/) {
   std::error_code ec;
   std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   const std::filesystem::path program = (ec ? std::filesystem::path() : self.parent_path()) / kWindowProgram;
