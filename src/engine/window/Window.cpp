@@ -1,5 +1,6 @@
 #include "engine/window/Window.h"
 
+#include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/render/Camera.h"
@@ -184,6 +185,15 @@ bool Window::PumpEvents() {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) UpdateSizes();
+        // A desktop window losing focus is the app going to the background; regaining it, coming back.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !backgrounded_) {
+          backgrounded_ = true;
+          Engine::ApplicationPause().Raise(true);
+        }
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && backgrounded_) {
+          backgrounded_ = false;
+          Engine::ApplicationPause().Raise(false);
+        }
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:

@@ -2,7 +2,8 @@
 // The game's window: SDL2 with an OpenGL 3.3 core context (OpenGL ES 3.0 where that is all there is),
 // high-DPI aware. Pumps SDL events into engine::Input: the mouse is pointer finger 0, touch fingers are
 // ids 1..n, positions become screen pixels with the origin at the bottom-left. Escape (and Android's back
-// key) become Input::KeyEscape; F11 switches fullscreen; F12 asks for a screenshot.
+// key) become Input::KeyEscape; F11 switches fullscreen; F12 asks for a screenshot. Losing and regaining
+// focus raise Engine::ApplicationPause(true / false), as an app going to the background and coming back.
 #include "engine/Math.h"
 
 #include <string>
@@ -89,6 +90,7 @@ class Window {
   Vec2 origin_{0, 0};  // of the game's column in the drawable
   bool screenshotRequested_ = false;
   bool quit_ = false;
+  bool backgrounded_ = false;  // focus was lost: the next gain is a return to the foreground
   static constexpr int kMaxFingers = 10;
   long long fingers_[kMaxFingers] = {};
   bool fingerUsed_[kMaxFingers] = {};
