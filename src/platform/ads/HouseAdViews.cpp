@@ -85,8 +85,6 @@ void Picture(Transform* parent, Vec2 pos, Vec2 size, const HouseAdCreative& crea
   }
 }
 
-std::string SecondsText(float seconds) { return std::to_string(static_cast<int>(std::ceil(std::max(0.0f, seconds) - 1e-4f))); }
-
 }  // namespace
 
 // --- full-screen ads ---------------------------------------------------------------------------------
@@ -165,17 +163,21 @@ void HouseAdScreen::Advance(float seconds) {
   elapsed_ += seconds;
   if (engine::GameObject* g = countdown.Get()) g->SetActive(!CanClose());
   if (engine::Button* b = closeButton.Get()) b->gameObject()->SetActive(CanClose());
-  if (engine::Text* t = countdownText.Get()) t->text = SecondsText(closeAfterSeconds - elapsed_);
+  // Texts change only when the whole seconds they show do: nothing is built on the other frames.
+  int left = static_cast<int>(std::ceil(std::max(0.0f, (kind == AdKind::Rewarded ? videoSeconds : closeAfterSeconds) - elapsed_) - 1e-4f));
+  bool changed = left != shownSeconds_;
+  shownSeconds_ = left;
+  if (engine::Text* t = countdownText.Get(); t && changed) t->text = std::to_string(left);
   if (kind != AdKind::Rewarded) return;
   float progress = std::min(1.0f, elapsed_ / std::max(0.01f, videoSeconds));
   if (engine::Image* fill = progressFill.Get()) fill->fillAmount = progress;
   if (progress >= 1.0f && !rewardEarned_) {
     rewardEarned_ = true;
+    changed = true;
     if (onRewardEarned) onRewardEarned();
   }
-  if (engine::Text* t = progressText.Get())
-    t->text = rewardEarned_ ? "Reward earned! Close the video to collect it"
-                            : "Reward in " + SecondsText(videoSeconds - elapsed_) + " s";
+  if (engine::Text* t = progressText.Get(); t && changed)
+    t->text = rewardEarned_ ? "Reward earned! Close the video to collect it" : "Reward in " + std::to_string(left) + " s";
 }
 
 void HouseAdScreen::WatchToEnd() {

@@ -55,6 +55,7 @@ class HouseAdScreen : public engine::Behaviour {
  private:
   void Advance(float seconds);
   float elapsed_ = 0;
+  int shownSeconds_ = -1;
   bool rewardEarned_ = false;
   bool closed_ = false;
 };
