@@ -1,6 +1,8 @@
 #include "app/App.h"
 
 #include "app/AnalyticsCommand.h"
+#include "app/AutoplayCommand.h"
+#include "app/BalanceCommand.h"
 #include "app/BattleCommand.h"
 #include "app/Options.h"
 #include "app/PrefsCommand.h"
@@ -33,6 +35,8 @@ constexpr const char* kUsage =
     "       tidemerge analytics ...             read the analytics event store (analytics --help)\n"
     "       tidemerge battle [--level L] [--heroes N] [--seed S] [--skills none|auto] [--data-dir D]\n"
     "                                           play one battle headless and print its result as JSON\n"
+    "       tidemerge autoplay [--levels N] [--seed S] ...   the game played by itself (autoplay --help)\n"
+    "       tidemerge balance [--levels A-B] [--seeds N] ...  win rates by level from many battles (balance --help)\n"
     "\n"
     "options:\n"
     "  --headless          no window, no sound; fixed 1/60 s frames\n"
@@ -195,7 +199,7 @@ int Main(int argc, char** argv) {
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tidemerge: %s\n", e.what());
     auto has = [&](const char* word) { return std::find(args.begin(), args.end(), word) != args.end(); };
-    bool tool = !args.empty() && (args[0] == "prefs" || args[0] == "profile" || args[0] == "battle");
+    bool tool = !args.empty() && (args[0] == "prefs" || args[0] == "profile" || args[0] == "battle" || args[0] == "autoplay" || args[0] == "balance");
     // A scripted window is a test or a tour: nobody is there to close a box.
     bool windowed = !tool && !has("--headless") && !has("--script");
     try {
@@ -216,6 +220,8 @@ int Dispatch(const std::vector<std::string>& args) {
     if (args[0] == "prefs") return RunPrefsCommand(rest);
     if (args[0] == "profile") return RunProfileCommand(rest);
     if (args[0] == "battle") return RunBattleCommand(rest);
+    if (args[0] == "autoplay") return RunAutoplayCommand(rest);
+    if (args[0] == "balance") return RunBalanceCommand(rest);
     if (args[0] == "analytics") return RunAnalyticsCommand(rest);
   }
   for (auto& a : args) {

@@ -3,6 +3,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/PlayerPrefs.h"
@@ -11,6 +12,7 @@
 #include "engine/Time.h"
 #include "engine/ui/Button.h"
 #include "game/battle/Gameplay.h"
+#include "game/battle/Level.h"
 #include "game/battle/Unit.h"
 #include "game/battle/UnitManager.h"
 #include "game/battle_ui/GameplayUI.h"
@@ -18,12 +20,14 @@
 #include "game/content/GameContent.h"
 #include "game/data/GameTypes.h"
 #include "game/data/Profile.h"
+#include "game/data/UserData.h"
 #include "game/merge/HeroCreator.h"
 
 #include <fmt/format.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <charconv>
 #include <iostream>
 #include <optional>
@@ -31,11 +35,13 @@
 namespace app {
 namespace {
 constexpr const char* kUsage =
-    "usage: tidemerge battle [--data-dir D] [--seed S] [--level L] [--heroes N] [--skills none|auto]\n"
+    "usage: tidemerge battle [--data-dir D] [--seed S] [--level L] [--heroes N | --roster FILE]\n"
+    "                        [--skills none|auto]\n"
     "  plays one battle headless: the strongest heroes are placed, fight is pressed; from level 3 the first\n"
     "  skill offered is taken, and with --skills auto every skill is fired the moment it is ready (coins\n"
     "  when the balance allows, else a rewarded video); with none (the default) no skill is fired;\n"
     "  prints one JSON line with the result. Without a saved record a new player with N Common heroes\n"
+    "  (or the heroes FILE holds for the level: tidemerge autoplay --rosters FILE)\n"
     "  (default 1) plays; --level plays that level (and stores it in the record).\n";
 
 constexpr long kMaxFrames = 10L * 60 * 60;  // 10 simulated minutes at 60 frames a second
@@ -51,6 +57,7 @@ struct BattleArgs {
   std::optional<uint64_t> seed;
   std::optional<int> level;
   int heroes = 1;
+  std::string roster;
   SkillPolicy skills = SkillPolicy::None;
 };
 
@@ -84,6 +91,8 @@ bool Parse(const std::vector<std::string>& args, BattleArgs& a, std::string& err
       if (!value(v)) return false;
       if (!ParseNumber(v, n) || n < 0 || n > 100) return error = "--heroes needs a count from 0 to 100, not '" + v + "'", false;
       a.heroes = n;
+    } else if (w == "--roster") {
+      if (!value(a.roster)) return false;
     } else if (w == "--skills") {
       if (!value(v)) return false;
       std::optional<SkillPolicy> policy = ParseSkillPolicy(v);
@@ -95,6 +104,34 @@ bool Parse(const std::vector<std::string>& args, BattleArgs& a, std::string& err
     }
   }
   return true;
+}
+
+// The heroes a roster file (tidemerge autoplay --rosters) holds for `level`: those of the highest level
+// it lists at or below it, else its first.
+bool ReadRoster(const std::string& file, int level, std::vector<game::HeroType>& out, std::string& error) {
+  std::ifstream in(file);
+  if (!in) return error = "cannot read the roster file " + file, false;
+  try {
+    const engine::Json j = engine::Json::parse(in);
+    const engine::Json* best = nullptr;
+    int bestLevel = 0;
+    for (const engine::Json& entry : j.at("levels")) {
+      const int l = entry.at("level").get<int>();
+      const bool fits = l <= level && (!best || bestLevel > level || l > bestLevel);
+      if (fits || !best) {
+        best = &entry;
+        bestLevel = l;
+      }
+    }
+    if (!best) return error = "the roster file " + file + " lists no level", false;
+    game::UserData d;
+    game::UserDataReadResult r = game::FromSavedText(engine::Json{{"heros", best->at("heros")}}.dump(), d);
+    if (!r.ok) return error = "the roster file " + file + " holds no heroes the game can read: " + r.error, false;
+    out = d.heros;
+    return true;
+  } catch (const std::exception& e) {
+    return error = "the roster file " + file + " cannot be read: " + e.what(), false;
+  }
 }
 
 int SideHealth(const std::vector<engine::Handle<game::Unit>>& units) {
@@ -156,7 +193,15 @@ int RunBattleCommand(const std::vector<std::string>& args, std::ostream& out, st
   const bool hadRecord = engine::PlayerPrefs::HasKey(game::Profile::saveKey);
   game::Profile* profile = game::Profile::Instance();
   game::UserData& data = profile->UserData();
-  if (!hadRecord) {
+  if (!hadRecord && !a.roster.empty()) {
+    std::vector<game::HeroType> heroes;
+    if (!ReadRoster(a.roster, a.level.value_or(data.Level), heroes, error)) {
+      err << "tidemerge battle: " << error << "\n";
+      engine::Engine::Shutdown();
+      return 2;
+    }
+    for (const game::HeroType& h : heroes) profile->AddHero(h);
+  } else if (!hadRecord) {
     for (int i = 0; i < a.heroes; ++i) {
       auto animal = [] { return static_cast<game::AnimalType>(engine::Random::Range(0, 5)); };
       game::AnimalType t1 = animal(), t2 = animal(), t3 = animal();
@@ -203,14 +248,17 @@ int RunBattleCommand(const std::vector<std::string>& args, std::ostream& out, st
     enemyHealth = SideHealth(m->enemyUnits);
   }
   const int level = data.Level;
+  int heroPower = 0, enemyPower = 0;
+  if (game::GameplayUI* ui = game::GameplayUI::Instance()) heroPower = ui->playerPowerSum;
+  if (game::Gameplay* g = game::Gameplay::Instance(); g && g->Level()) enemyPower = g->Level()->GetPower();
   // One more frame writes the record (the save request is flushed once a frame).
   engine::Engine::Step();
   engine::PlayerPrefs::Save();
   engine::Engine::Shutdown();
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   if (exitCode == 0)
-    out << fmt::format(R"({{"level":{},"result":"{}","sim_seconds":{:.2f},"frames":{},"hero_health":{},"enemy_health":{},"wall_seconds":{:.3f}}})",
-                       level, result, simSeconds, frames, heroHealth, enemyHealth, wall)
+    out << fmt::format(R"({{"level":{},"result":"{}","sim_seconds":{:.2f},"frames":{},"hero_health":{},"enemy_health":{},"hero_power":{},"enemy_power":{},"wall_seconds":{:.3f}}})",
+                       level, result, simSeconds, frames, heroHealth, enemyHealth, heroPower, enemyPower, wall)
         << "\n";
   return exitCode;
 }

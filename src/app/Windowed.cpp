@@ -104,7 +104,7 @@ int RunWindowed(const engine::EngineOptions& options, FrameHook hook, WindowRequ
     double delta = first ? 1.0 / 60.0 : std::chrono::duration<double>(now - last).count();
     last = now;
     first = false;
-    engine::Engine::StepFrame(delta < kMaxDelta ? delta : kMaxDelta);
+    engine::Engine::StepFrame((delta < kMaxDelta ? delta : kMaxDelta) * request.speed);
     if (window.TakeScreenshotRequest()) engine::Renderer::SaveScreenshot(ScreenshotPath(o));
     // The hook sees the drawn frame before it is shown, so a script's screenshot captures it.
     bool goOn = !hook || hook();

@@ -22,6 +22,7 @@ using FrameHook = std::function<bool()>;
 struct WindowRequest {
   int width = 0, height = 0;
   bool remember = true;  // scripted tours open at their own size and leave the remembered one alone
+  double speed = 1;      // fast-forward: each shown frame advances the game by this many times its wall time
 };
 int RunWindowed(const engine::EngineOptions& options, FrameHook hook = nullptr, WindowRequest request = {});
 
