@@ -36,6 +36,8 @@ constexpr const char* kUsage =
     "  heroes at its first battle, for tidemerge balance --roster FILE.\n";
 
 constexpr double kStuckSeconds = 60;
+// A level that takes longer than this (ten defeats, videos included) will not be won by trying on.
+constexpr double kMaxSecondsALevel = 20 * 60;
 constexpr int kMaxLossesInARow = 10;
 
 std::string HeroesByRank() {
@@ -99,11 +101,17 @@ class Run {
         engine::FrameCapture::SavePng((std::filesystem::path(o_.screenshots) / fmt::format("level{:02}-{}-{}.png", level, attempts_[level], won_ ? "win" : "lose")).string());
     }
     if (battle != countedBattle_) counted_ = false, countedBattle_ = battle;
+    // Ads stop the game's clock: being stuck is measured on the clock that always runs.
+    const double clock = engine::Time::unscaledTime();
+    if (level != playingLevel_) playingLevel_ = level, levelClock_ = clock;
+    if (clock - levelClock_ > kMaxSecondsALevel)
+      return Stop(fmt::format("level {} not won after {:.0f} minutes of play, on {} (last: {})", level, kMaxSecondsALevel / 60,
+                              Autoplayer::Screen(), player_.LastAction()));
     const std::string progress = Progress();
     if (progress != lastProgress_) {
       lastProgress_ = progress;
-      lastChange_ = now;
-    } else if (now - lastChange_ >= kStuckSeconds) {
+      lastChange_ = clock;
+    } else if (clock - lastChange_ >= kStuckSeconds) {
       return Stop(fmt::format("stuck on {}: nothing moved for {:.0f} simulated seconds (last: {})", Autoplayer::Screen(),
                               kStuckSeconds, player_.LastAction().empty() ? "nothing to tap" : player_.LastAction()));
     }
@@ -149,6 +157,8 @@ class Run {
   Autoplayer player_;
   uint64_t battle_ = 0, countedBattle_ = 0;  // serials of the battle scene's Gameplay
   bool decided_ = false, counted_ = false, won_ = false;
+  int playingLevel_ = 0;
+  double levelClock_ = 0;
   double battleStart_ = 0, battleSeconds_ = 0, levelStart_ = 0, lastChange_ = 0;
   int levelAtBattle_ = 0, battles_ = 0, levelsWon_ = 0, lossesInARow_ = 0;
   std::map<int, int> attempts_;

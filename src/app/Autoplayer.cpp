@@ -23,6 +23,8 @@
 #include "game/rewards/RewardConfirmPopup.h"
 #include "game/rewards/WinPopup.h"
 #include "game/skills/SkillPopup.h"
+#include "platform/ads/HouseAdViews.h"
+#include "platform/ads/LocalAdServer.h"
 
 #include <map>
 
@@ -84,6 +86,8 @@ bool Autoplayer::Tap(const engine::GameObject* g, const std::string& what) {
 
 std::string Autoplayer::Screen() {
   const std::string& scene = engine::SceneManager::Get().activeSceneName();
+  if (const platform::HouseAdScreen* ad = platform::LocalAdServer::Get().FullScreen())
+    return ad->kind == platform::AdKind::Interstitial ? "a full-screen ad" : "a rewarded video";
   if (game::MergeSceneUI* screen = game::MergeSceneUI::Instance.Get()) {
     if (Shown(screen->RewardConfirmPopup)) return "the home screen's animal video offer";
     switch (screen->CurrentState()) {
@@ -124,6 +128,12 @@ void Autoplayer::Tick() {
     return;
   }
   if (engine::SceneManager::Get().IsLoading()) return;
+  // A full-screen ad is watched to its end, then closed with its own button.
+  if (platform::HouseAdScreen* ad = platform::LocalAdServer::Get().FullScreen()) {
+    const bool watched = ad->kind != platform::AdKind::Rewarded || ad->RewardEarned();
+    if (watched && ad->CanClose() && Usable(ad->closeButton)) Tap(ad->closeButton->gameObject(), "the ad's close button");
+    return;
+  }
   if (!PlayHome()) PlayBattle();
 }
 
