@@ -228,7 +228,7 @@ int RunAutoplay(const AutoplayOptions& o, std::ostream& out, std::ostream& err) 
       }
       goOn = goOn && run.Frame() && ++frames < maxFrames;
       return goOn;
-    }, o.speed);
+    }, WindowRequest{0, 0, false, o.speed});
     return code != 0 ? code : run.code;
   }
   engine::Engine::Init(options);
