@@ -27,6 +27,7 @@ void Input::PushPointerMove(Vec2 p, int finger) { queue_.push_back({RawEvent::Mo
 void Input::PushPointerUp(Vec2 p, int finger) { queue_.push_back({RawEvent::Up, p, finger}); }
 void Input::PushPointerCancel(Vec2 p, int finger) { queue_.push_back({RawEvent::Cancel, p, finger}); }
 void Input::PushKey(int key) { queue_.push_back({RawEvent::Key, {0, 0}, key}); }
+void Input::PushScroll(Vec2 notches) { queue_.push_back({RawEvent::Scroll, notches, 0}); }
 
 void Input::QueueTap(Vec2 p, int finger) {
   // The up is held back by the one-change-a-frame rule, so it lands in the frame after the down.
@@ -79,7 +80,8 @@ void Input::Apply(const RawEvent& e) {
         t->phase = e.kind == RawEvent::Up ? TouchPhase::Ended : TouchPhase::Canceled;
       }
       break;
-    case RawEvent::Key: break;
+    case RawEvent::Key:
+    case RawEvent::Scroll: break;
   }
 }
 
@@ -92,6 +94,7 @@ void Input::BeginFrame() {
   }
   down_ = up_ = false;
   mouseDelta_ = {0, 0};
+  scroll_ = {0, 0};
   keys_.clear();
   heldBack_.clear();
   changed_.clear();
@@ -103,6 +106,10 @@ void Input::BeginFrame() {
   for (const RawEvent& e : sampling_) {
     if (e.kind == RawEvent::Key) {
       keys_.push_back(e.finger);
+      continue;
+    }
+    if (e.kind == RawEvent::Scroll) {
+      scroll_ += e.position;
       continue;
     }
     bool hold = Has(heldBack_, e.finger);

@@ -25,6 +25,8 @@ class Input {
  public:
   // --- reading (game code) ---
   static Vec2 mousePosition() { return mousePosition_; }
+  // How far the mouse wheel turned this frame (notches; y positive away from the player).
+  static Vec2 mouseScrollDelta() { return scroll_; }
   // How far the mouse moved during this frame's sampling.
   static Vec2 mouseDelta() { return mouseDelta_; }
   static bool GetMouseButtonDown(int button = 0) { return button == 0 && down_; }
@@ -49,6 +51,7 @@ class Input {
   // The system took the pointer away (focus lost, gesture taken over): the touch ends as Canceled.
   static void PushPointerCancel(Vec2 position, int fingerId = 0);
   static void PushKey(int key);
+  static void PushScroll(Vec2 notches);
   // A whole tap: down in the next sampled frame, up in the one after.
   static void QueueTap(Vec2 position, int fingerId = 0);
 
@@ -63,7 +66,7 @@ class Input {
 
  private:
   struct RawEvent {
-    enum Kind { Down, Move, Up, Cancel, Key } kind;
+    enum Kind { Down, Move, Up, Cancel, Key, Scroll } kind;
     Vec2 position;
     int finger;
   };
@@ -78,6 +81,7 @@ class Input {
   static inline std::vector<Touch> touches_;
   static inline std::vector<int> keys_;
   static inline Vec2 mousePosition_{0, 0};
+  static inline Vec2 scroll_{0, 0};
   static inline Vec2 mouseDelta_{0, 0};
   static inline bool down_ = false, held_ = false, up_ = false;
   static inline bool touchSupported_ = true;

@@ -228,6 +228,9 @@ bool Window::PumpEvents() {
         }
         break;
       }
+      case SDL_MOUSEWHEEL:
+        Input::PushScroll({e.wheel.preciseX, e.wheel.preciseY});
+        break;
       case SDL_KEYDOWN:
         if (e.key.repeat) break;
         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) Input::PushKey(Input::KeyEscape);

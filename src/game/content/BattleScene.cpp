@@ -380,6 +380,9 @@ void BuildBattleScene(const BattleSceneOptions& options) {
   row->cellSize = {220, 280};
   row->spacing = {16, 16};
   row->maxColumns = 4;
+  // From about eight heroes on the cards keep a readable size and the row scrolls sideways.
+  row->minScale = 0.75f;
+  row->horizontal = true;
   GameObject* tpl = engine::Instantiate(*engine::Resources::LoadPrefab("BattleUI/UIBattleHeroItem"), holder->transform());
   tpl->SetName("UIBattleHeroItem");
   tpl->SetActive(false);

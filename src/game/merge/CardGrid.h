@@ -1,6 +1,9 @@
 #pragma once
 // Lays the active cards below it out in rows, left to right from the top, shrinking them when there
-// are more than fit; hidden cards leave no gap. Runs after every update, allocation free.
+// are more than fit, but never below minScale: from there on the cards keep that size and the area
+// scrolls (drag or mouse wheel; down the rows, or along a single row when `horizontal`); a card not
+// wholly inside the area is not drawn. Hidden cards leave no gap. Runs after every update, allocation
+// free.
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -11,9 +14,24 @@ class CardGrid : public engine::Behaviour {
   engine::Vec2 cellSize{300, 330};
   engine::Vec2 spacing{24, 24};
   int maxColumns = 3;
+  float minScale = 0.6f;
+  bool horizontal = false;
+  float scrollOffset = 0;  // canvas units along the scroll axis, 0 at the start
+
+  // The card scale the last layout used, and how far the area can scroll.
+  float CardScale() const { return scale_; }
+  float MaxScroll() const { return maxScroll_; }
+  void ScrollBy(float units);
 
   void Layout();
+  void OnUpdate() override;
   void OnLateUpdate() override { Layout(); }
+
+ private:
+  float scale_ = 1;
+  float maxScroll_ = 0;
+  bool dragging_ = false;
+  engine::Vec2 lastPointer_{0, 0};
 };
 
 }  // namespace game

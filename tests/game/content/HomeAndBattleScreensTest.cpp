@@ -7,7 +7,10 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/SceneManager.h"
+#include "game/merge/CardGrid.h"
+#include "game/merge/HeroCreator.h"
 #include "game/rewards/RewardConfirmPopup.h"
+#include "engine/ui/SceneQuery.h"
 
 #include <algorithm>
 
@@ -116,6 +119,58 @@ TEST_F(NewHeroPedestal, ThePadUnderTheNewHeroNeverSinksIntoTheTurntable) {
   // It bobs above where it stood before the merge and comes down to that height, not below it.
   EXPECT_GE(lowest, rest - 0.01f);
   EXPECT_LT(lowest, rest + 0.1f);
+}
+
+}  // namespace
+
+namespace battletest {
+namespace {
+
+TEST_F(BattleTest, TwentyFiveHeroCardsKeepAReadableSizeAndTheRowScrolls) {
+  Data().Level = 3;
+  for (int i = 0; i < 25; ++i) AddHero(300 + i, 60);
+  OpenBattle();
+  auto* row = UI().uiHeroHolder->gameObject()->GetComponent<game::CardGrid>();
+  ASSERT_NE(row, nullptr);
+  EXPECT_GE(row->CardScale(), 0.75f) << "cards shrank until their power labels were unreadable";
+  ASSERT_GT(row->MaxScroll(), 0.0f);
+  EXPECT_FLOAT_EQ(row->scrollOffset, 0.0f);
+  // The wheel over the row, and a drag along it, move it; it stops at its ends.
+  engine::Vec2 centre;
+  ASSERT_TRUE(engine::SceneQuery::ScreenPointOf(UI().uiHeroHolder->gameObject(), centre));
+  engine::Input::PushPointerMove(centre);
+  engine::Input::PushScroll({0, -3});
+  Frames(2);
+  EXPECT_GT(row->scrollOffset, 0.0f);
+  float afterWheel = row->scrollOffset;
+  engine::Input::PushPointerDown(centre);
+  Frames(1);
+  engine::Input::PushPointerMove(centre - engine::Vec2(150, 0));
+  Frames(1);
+  engine::Input::PushPointerUp(centre - engine::Vec2(150, 0));
+  Frames(1);
+  EXPECT_GT(row->scrollOffset, afterWheel) << "dragging left shows the cards further right";
+  row->ScrollBy(1e6f);
+  EXPECT_FLOAT_EQ(row->scrollOffset, row->MaxScroll());
+}
+
+}  // namespace
+}  // namespace battletest
+
+namespace {
+
+using HomeHeroGrid = MergeSceneTest;
+
+TEST_F(HomeHeroGrid, TwentyFiveHeroCardsKeepAReadableSizeAndTheGridScrolls) {
+  for (int i = 0; i < 25; ++i)
+    profile()->AddHero(game::HeroCreator::CreateHeroData(game::AnimalType::Crab, game::AnimalType::Squid, game::AnimalType::Whale));
+  LoadMerge();
+  Tap("heroTab");
+  Frames(5);
+  auto* grid = engine::GameObject::Find("heorItemHolder")->GetComponent<game::CardGrid>();
+  ASSERT_NE(grid, nullptr);
+  EXPECT_GE(grid->CardScale(), 0.6f);
+  EXPECT_GT(grid->MaxScroll(), 0.0f);
 }
 
 }  // namespace
