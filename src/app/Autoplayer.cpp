@@ -75,6 +75,16 @@ std::optional<game::RankType> HeroTriple(const game::MergeSceneUI& screen) {
 
 }  // namespace
 
+bool Autoplayer::WatchAd() {
+  platform::HouseAdScreen* ad = platform::LocalAdServer::Get().FullScreen();
+  if (!ad) return false;
+  const bool watched = ad->kind != platform::AdKind::Rewarded || ad->RewardEarned();
+  engine::Vec2 p;
+  if (watched && ad->CanClose() && Usable(ad->closeButton) && engine::SceneQuery::ScreenPointOf(ad->closeButton->gameObject(), p))
+    engine::Input::QueueTap(p);
+  return true;
+}
+
 bool Autoplayer::Tap(const engine::GameObject* g, const std::string& what) {
   engine::Vec2 p;
   if (!engine::SceneQuery::ScreenPointOf(g, p)) return false;
@@ -128,10 +138,9 @@ void Autoplayer::Tick() {
     return;
   }
   if (engine::SceneManager::Get().IsLoading()) return;
-  // A full-screen ad is watched to its end, then closed with its own button.
-  if (platform::HouseAdScreen* ad = platform::LocalAdServer::Get().FullScreen()) {
-    const bool watched = ad->kind != platform::AdKind::Rewarded || ad->RewardEarned();
-    if (watched && ad->CanClose() && Usable(ad->closeButton)) Tap(ad->closeButton->gameObject(), "the ad's close button");
+  if (WatchAd()) {
+    waitFrames_ = kSettleFrames;
+    lastAction_ = "watch the ad to its end";
     return;
   }
   if (!PlayHome()) PlayBattle();

@@ -23,6 +23,9 @@ class Autoplayer {
   void Tick();
   // What is on the screen, for progress lines and the stuck message ("the home screen (hero tab)").
   static std::string Screen();
+  // While a full-screen ad shows: watch it to its end (a video until it pays), then tap its close
+  // button. False when none shows. The battle tool plays ads so too.
+  static bool WatchAd();
   // What the player last tried, for the stuck message.
   const std::string& LastAction() const { return lastAction_; }
 

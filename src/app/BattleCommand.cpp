@@ -1,4 +1,6 @@
 #include "app/BattleCommand.h"
+
+#include "app/Autoplayer.h"
 #include "app/SkillPolicy.h"
 
 #include "engine/Engine.h"
@@ -229,6 +231,8 @@ int RunBattleCommand(const std::vector<std::string>& args, std::ostream& out, st
         result = state == game::GameplayStateKey::Win ? "win" : "lose";
         break;
       }
+      // A skill bought with a video shows the video: the player watches it.
+      if (Autoplayer::WatchAd()) continue;
       PlaySkills(a.skills);
       game::GameplayUI* ui = game::GameplayUI::Instance();
       if (fightPressed || !ui) continue;
