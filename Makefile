@@ -28,11 +28,11 @@ asan:
 	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DTIDEMERGE_SANITIZE=ON -DTIDEMERGE_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)"
 
 # Every fuzz target (clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer) for FUZZ_SECONDS
-# each, FUZZ_JOBS at a time.
+# each, FUZZ_JOBS at a time. Warnings are errors in the GCC builds; clang's own extra warnings are not.
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 2
 fuzz: deps
-	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTIDEMERGE_FUZZ=ON $(CMAKE_FLAGS)
+	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTIDEMERGE_FUZZ=ON $(CMAKE_FLAGS) -DTIDEMERGE_WERROR=OFF
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
 	scripts/run-fuzz build-fuzz $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
