@@ -34,6 +34,8 @@ Json MakeDefaults() {
   d["interstitial"] = "test-interstitial";
   d["rewarded"] = "test-rewarded";
   d["banner"] = "test-banner";
+  // The ad network's collapsible banner unit.
+  d["collapsibleBanner"] = "test-collapsible-banner";
   d["mrec"] = "test-mrec";
   d["appopen"] = "test-appopen";
   // The local ad services (platform/ads/AdServiceSettings.h says what each does).
