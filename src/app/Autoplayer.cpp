@@ -143,6 +143,11 @@ void Autoplayer::Tick() {
     lastAction_ = "watch the ad to its end";
     return;
   }
+  // A collapsible banner that opened enlarged over the controls is folded first, as a player does.
+  if (const engine::GameObject* fold = engine::GameObject::Find("bannerCollapseButton")) {
+    Tap(fold, "the banner's fold button");
+    return;
+  }
   if (!PlayHome()) PlayBattle();
 }
 
