@@ -199,7 +199,7 @@ std::string BalanceCsv(const std::vector<BalanceRow>& rows) {
 
 std::string BalanceSvg(const std::vector<BalanceRow>& rows, const std::string& title) {
   const int n = std::max<int>(1, static_cast<int>(rows.size()));
-  const double left = 70, right = 70, top = 60, height = 320, bar = std::max(8.0, std::min(28.0, 760.0 / n));
+  const double left = 70, right = 70, top = 60, height = 320, bar = std::max(8.0, std::min(60.0, 760.0 / n));
   const double width = left + right + bar * n;
   double longest = 10;
   for (const BalanceRow& r : rows) longest = std::max(longest, r.p90Seconds);
@@ -210,14 +210,11 @@ std::string BalanceSvg(const std::vector<BalanceRow>& rows, const std::string& t
       "\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n"
       "<text x=\"{2:.0f}\" y=\"30\" font-size=\"18\" font-weight=\"bold\" fill=\"#1d3557\">{3}</text>\n",
       width, top + height + 70, left, title);
-  // Grid and the two lines that matter.
+  // The grid.
   for (int p = 0; p <= 100; p += 25)
     s += fmt::format("<line x1=\"{0:.0f}\" x2=\"{1:.0f}\" y1=\"{2:.1f}\" y2=\"{2:.1f}\" stroke=\"#e3e8ef\"/>"
                      "<text x=\"{3:.0f}\" y=\"{4:.1f}\" font-size=\"12\" text-anchor=\"end\" fill=\"#51657d\">{5} %</text>\n",
                      left, width - right, y(p / 100.0), left - 8, y(p / 100.0) + 4, p);
-  for (auto [rate, colour, label] : {std::tuple{0.9, "#2a9d8f", "90 %"}, std::tuple{0.5, "#e63946", "50 %"}})
-    s += fmt::format("<line x1=\"{0:.0f}\" x2=\"{1:.0f}\" y1=\"{2:.1f}\" y2=\"{2:.1f}\" stroke=\"{3}\" stroke-dasharray=\"6 4\" stroke-width=\"1.5\"/>\n",
-                     left, width - right, y(rate), colour);
   std::string line;
   for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
     const BalanceRow& r = rows[static_cast<size_t>(i)];
@@ -234,6 +231,10 @@ std::string BalanceSvg(const std::vector<BalanceRow>& rows, const std::string& t
                        x + bar / 2, top + height + 18, r.level);
     line += fmt::format("{}{:.1f},{:.1f}", line.empty() ? "" : " ", x + bar / 2, top + height * (1 - r.meanSeconds / longest));
   }
+  // The lines that matter, over the bars.
+  for (auto [rate, colour, label] : {std::tuple{0.9, "#2a9d8f", "90 %"}, std::tuple{0.5, "#e63946", "50 %"}})
+    s += fmt::format("<line x1=\"{0:.0f}\" x2=\"{1:.0f}\" y1=\"{2:.1f}\" y2=\"{2:.1f}\" stroke=\"{3}\" stroke-dasharray=\"6 4\" stroke-width=\"1.5\"/>\n",
+                     left, width - right, y(rate), colour);
   s += fmt::format("<polyline points=\"{}\" fill=\"none\" stroke=\"#1d3557\" stroke-width=\"2\"/>\n", line);
   for (int k = 0; k <= 2; ++k)
     s += fmt::format("<text x=\"{:.0f}\" y=\"{:.1f}\" font-size=\"12\" fill=\"#1d3557\">{:.0f} s</text>\n", width - right + 8,
