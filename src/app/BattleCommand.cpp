@@ -215,6 +215,7 @@ int RunBattleCommand(const std::vector<std::string>& args, std::ostream& out, st
 
   int exitCode = 0;
   long frames = 0;
+  int skillsFired = 0;
   std::string result = "timeout";
   if (!engine::SceneManager::Get().LoadScene("FightingGame")) {
     err << "tidemerge battle: the scene \"FightingGame\" is not registered\n";
@@ -233,7 +234,7 @@ int RunBattleCommand(const std::vector<std::string>& args, std::ostream& out, st
       }
       // A skill bought with a video shows the video: the player watches it.
       if (Autoplayer::WatchAd()) continue;
-      PlaySkills(a.skills);
+      skillsFired += PlaySkills(a.skills);
       game::GameplayUI* ui = game::GameplayUI::Instance();
       if (fightPressed || !ui) continue;
       engine::Button* fight = ui->fightButton.Get();
@@ -261,8 +262,8 @@ int RunBattleCommand(const std::vector<std::string>& args, std::ostream& out, st
   engine::Engine::Shutdown();
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   if (exitCode == 0)
-    out << fmt::format(R"({{"level":{},"result":"{}","sim_seconds":{:.2f},"frames":{},"hero_health":{},"enemy_health":{},"hero_power":{},"enemy_power":{},"wall_seconds":{:.3f}}})",
-                       level, result, simSeconds, frames, heroHealth, enemyHealth, heroPower, enemyPower, wall)
+    out << fmt::format(R"({{"level":{},"result":"{}","sim_seconds":{:.2f},"frames":{},"hero_health":{},"enemy_health":{},"hero_power":{},"enemy_power":{},"skills_fired":{},"wall_seconds":{:.3f}}})",
+                       level, result, simSeconds, frames, heroHealth, enemyHealth, heroPower, enemyPower, skillsFired, wall)
         << "\n";
   return exitCode;
 }

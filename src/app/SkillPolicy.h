@@ -11,7 +11,7 @@ namespace app {
 enum class SkillPolicy { None, Auto };
 
 std::optional<SkillPolicy> ParseSkillPolicy(std::string_view word);
-// One frame's presses of the battle scene's skill buttons under `policy`.
-void PlaySkills(SkillPolicy policy);
+// One frame's presses of the battle scene's skill buttons under `policy`; how many skills they fired.
+int PlaySkills(SkillPolicy policy);
 
 }  // namespace app

@@ -68,7 +68,19 @@ TEST_F(BattleCommandTest, TheRecordChangesAsInARealBattle) {
   engine::Engine::Shutdown();
 }
 
+TEST_F(BattleCommandTest, FromLevelThreeASkillIsTakenAndAutoFiresItWheneverReady) {
+  CommandRun none = Battle(Args({"--seed", "4", "--level", "3", "--heroes", "2"}));
+  ASSERT_EQ(none.code, 0) << none.err;
+  EXPECT_NE(none.line["result"], "timeout") << "the pick must not hold the fight";
+  EXPECT_EQ(none.line["skills_fired"], 0);
+  std::filesystem::remove_all(dir);
+  CommandRun fired = Battle(Args({"--seed", "4", "--level", "3", "--heroes", "2", "--skills", "auto"}));
+  ASSERT_EQ(fired.code, 0) << fired.err;
+  EXPECT_GE(fired.line["skills_fired"].get<int>(), 1);
+}
+
 TEST_F(BattleCommandTest, BadWordsAreUsageErrors) {
+  EXPECT_EQ(Battle({"--skills", "sometimes"}).code, 2);
   EXPECT_EQ(Battle({"--level", "0"}).code, 2);
   EXPECT_EQ(Battle({"--heroes", "many"}).code, 2);
   EXPECT_EQ(Battle({"--seed"}).code, 2);

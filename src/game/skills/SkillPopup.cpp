@@ -18,6 +18,9 @@ void SkillPopup::OnCreate() {
   if (UISkill* b = skill1Button.Get()) originScale = b->transform()->localScale().x;
   // The base looks up the pop-in and runs Init, so the buttons pop in from nothing.
   Popup::OnCreate();
+  // The pop-in sits on the shade and panel behind the buttons, which fly out of it.
+  if (!popupAnimation)
+    if (engine::CanvasGroup* g = background.Get()) popupAnimation = g->GetComponent<PopupAnimation>();
   if (engine::Button* b = pickAllSkillButton.Get()) {
     b->onClick.Add(this, [this] { OnPickAllButtonClicked(); });
     b->gameObject()->SetActive(false);
