@@ -215,7 +215,7 @@ int RunBattleCommand(const std::vector<std::string>& args, std::ostream& out, st
 
   int exitCode = 0;
   long frames = 0;
-  int skillsFired = 0;
+  SkillPlayer skills(a.skills);
   std::string result = "timeout";
   if (!engine::SceneManager::Get().LoadScene("FightingGame")) {
     err << "tidemerge battle: the scene \"FightingGame\" is not registered\n";
@@ -234,7 +234,7 @@ int RunBattleCommand(const std::vector<std::string>& args, std::ostream& out, st
       }
       // A skill bought with a video shows the video: the player watches it.
       if (Autoplayer::WatchAd()) continue;
-      skillsFired += PlaySkills(a.skills);
+      skills.Frame();
       game::GameplayUI* ui = game::GameplayUI::Instance();
       if (fightPressed || !ui) continue;
       engine::Button* fight = ui->fightButton.Get();
@@ -263,7 +263,7 @@ int RunBattleCommand(const std::vector<std::string>& args, std::ostream& out, st
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   if (exitCode == 0)
     out << fmt::format(R"({{"level":{},"result":"{}","sim_seconds":{:.2f},"frames":{},"hero_health":{},"enemy_health":{},"hero_power":{},"enemy_power":{},"skills_fired":{},"wall_seconds":{:.3f}}})",
-                       level, result, simSeconds, frames, heroHealth, enemyHealth, heroPower, enemyPower, skillsFired, wall)
+                       level, result, simSeconds, frames, heroHealth, enemyHealth, heroPower, enemyPower, skills.fired, wall)
         << "\n";
   return exitCode;
 }

@@ -45,7 +45,7 @@ constexpr float kOctopusZ = 9;
 // The skill buttons on the battle screen: this much of their size in the popup, this high above the
 // bottom edge, this far apart when both are claimed.
 constexpr float kPlacedScale = 0.6f;
-constexpr float kPlacedY = 250;
+constexpr float kPlacedY = 330;  // clear of the 165-unit bottom banner
 constexpr float kPlacedGap = 230;
 const Vec2 kSkillButtonSize{320, 400};
 
