@@ -58,4 +58,9 @@ void SkillPlayer::Frame() {
   }
 }
 
+void PlaySkills(SkillPolicy policy) {
+  static SkillPlayer autoPlayer(SkillPolicy::Auto), nonePlayer(SkillPolicy::None);
+  (policy == SkillPolicy::Auto ? autoPlayer : nonePlayer).Frame();
+}
+
 }  // namespace app

@@ -25,4 +25,7 @@ class SkillPlayer {
   bool cooling[2] = {false, false};
 };
 
+// One frame under `policy` for callers that keep no count (the autoplayer).
+void PlaySkills(SkillPolicy policy);
+
 }  // namespace app
