@@ -205,6 +205,10 @@ void Settings::LoadFrom(const std::filesystem::path& file) {
     // Only the position: the parser's own message quotes the text, which may hold a key.
     Log::Errorf("{}: not valid JSON (syntax error at byte {}); using the built-in settings", name, e.byte);
     return;
+  } catch (const nlohmann::json::exception&) {
+    // A number beyond a double's range (1e999) is refused by the parser with its own error kind.
+    Log::Errorf("{}: not valid JSON (a value out of range); using the built-in settings", name);
+    return;
   }
   if (!parsed.is_object()) {
     Log::Errorf("{}: must hold one JSON object; using the built-in settings", name);

@@ -56,7 +56,7 @@ TEST_F(SettingsTest, FileOverridesMembersAndKeepsTheOtherDefaults) {
 }
 
 TEST_F(SettingsTest, ABadFileIsLoggedByNameAndDefaultsAreUsed) {
-  for (const char* text : {"{ \"rewarded\": \"r\", ", "[1, 2]", "", "\xff\xfe garbage"}) {
+  for (const char* text : {"{ \"rewarded\": \"r\", ", "[1, 2]", "", "\xff\xfe garbage", "{\"httpTimeoutSeconds\": 6e66662}"}) {
     SCOPED_TRACE(text);
     Write(text);
     log.records.clear();
