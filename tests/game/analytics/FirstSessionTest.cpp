@@ -12,6 +12,8 @@
 #include "support/AdsSupport.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -32,6 +34,13 @@ const std::string& Scene() { return engine::SceneManager::Get().activeSceneName(
 
 TEST_F(MergeSceneTest, AFirstSessionToAVictoryWritesItsEventsInOrderAndTheLevelProperty) {
   LoadMerge();
+  // The store opens on its own thread in real time: wait for it, so no event of the session waits in the
+  // queue past the won level's property (a loaded machine can open it late).
+  for (int i = 0; i < 2000 && !game::Analytic::Instance()->ready; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Frames(1);
+  }
+  ASSERT_TRUE(game::Analytic::Instance()->ready) << "the event store did not open";
   Tap("animalCard_Crab");
   Tap("animalCard_Squid");
   Tap("animalCard_Squid");
