@@ -386,9 +386,11 @@ void BuildBattleScene(const BattleSceneOptions& options) {
   GameObject* tpl = engine::Instantiate(*engine::Resources::LoadPrefab("BattleUI/UIBattleHeroItem"), holder->transform());
   tpl->SetName("UIBattleHeroItem");
   tpl->SetActive(false);
-  // The pick counter sits on the card area's top edge and goes with it once every pick is made.
-  engine::Text* counter = UiText("characterSelectText", selectGroup->transform(), "0/0", 48);
-  counter->rectTransform()->Place({0.5f, 1}, {0, 40}, {400, 60});
+  // The pick counter is a badge on the card area's top edge, clear of the slot row above it, and goes
+  // with the cards once every pick is made.
+  GameObject* counterBadge = UiBox("pickCounterBadge", selectGroup->transform(), {0.5f, 1}, {0, -6}, {170, 64},
+                                   Color::FromHex(0x1d3557), 32);
+  engine::Text* counter = UiText("characterSelectText", counterBadge->transform(), "0/0", 44);
   // REPICK on the left, FIGHT filling the rest of the row with a gap between them.
   engine::Button* fight = UiButton("fightButton", heroUIGroup->transform(), {1, 0}, {-340, 160}, {600, 150},
                                    Color::FromHex(0xf7b733), "FIGHT");
