@@ -7,6 +7,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/SceneQuery.h"
 #include "game/battle/Gameplay.h"
 #include "game/battle/Slot.h"
@@ -46,11 +47,14 @@ bool Shown(const engine::Handle<T>& h) {
   return c && Shown(c->gameObject());
 }
 
-// A button a finger can use: shown, interactable and grown to its size (buttons scale in).
+// A button a finger can use: shown, interactable and grown to its size (buttons scale in). Its size is
+// taken in canvas units: a window smaller than the canvas's reference scales every button down with it.
 bool Usable(const engine::Button* b) {
   if (!b || !Shown(b->gameObject()) || !b->IsInteractable()) return false;
   const engine::Vec3 s = b->transform()->lossyScale();
-  return s.x > 0.5f && s.y > 0.5f;
+  const engine::Canvas* canvas = engine::Canvas::RootOf(b->transform());
+  const float unit = canvas && canvas->isScreenSpace() && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1.0f;
+  return s.x > 0.5f * unit && s.y > 0.5f * unit;
 }
 bool Usable(const engine::Handle<engine::Button>& h) { return Usable(h.Get()); }
 

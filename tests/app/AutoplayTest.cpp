@@ -4,6 +4,7 @@
 #include "app/BalanceCommand.h"
 
 #include "engine/Json.h"
+#include "engine/render/Camera.h"
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,20 @@ TEST(AutoplayTest, ANewPlayerReachesLevelFive) {
     EXPECT_TRUE(l["heroes"].contains("Common"));
   }
   EXPECT_GT(summary["coins"].get<int>(), 0) << "victories pay";
+}
+
+// A window smaller than the canvas's reference draws every button smaller: the player still knows a
+// button that has grown in from one still scaling in.
+TEST(AutoplayTest, AHalfSizeScreenIsPlayedLikeAFullOne) {
+  const engine::Vec2 before = engine::Camera::ScreenSize();
+  engine::Camera::SetScreenSize({540, 960});
+  app::AutoplayOptions o;
+  o.levels = 1;
+  o.seed = 1;
+  AutoplayRun run = Autoplay(o);
+  engine::Camera::SetScreenSize(before);
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.lines.back()["levels_won"], 1);
 }
 
 TEST(AutoplayTest, TheSameSeedPlaysTheSameRun) {
