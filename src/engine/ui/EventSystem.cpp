@@ -196,6 +196,7 @@ void EventSystem::Began(int id, Vec2 position) {
   p.pressed = hit;
   p.upHandler = FindHandler<IPointerUpHandler>(hit);
   p.dragHandler = FindHandler<IDragHandler>(hit);
+  p.scrollArea = FindHandler<IScrollArea>(hit);
   Component* click = FindHandler<IPointerClickHandler>(hit);
   // A button pressed while it cannot be used will not click, even if it becomes usable before release.
   if (auto* b = dynamic_cast<Button*>(click); b && !b->IsInteractable()) click = nullptr;
@@ -214,6 +215,7 @@ void EventSystem::Moved(int id, Vec2 position) {
   if (!p) return;
   Vec2 delta = position - p->lastPosition;
   p->lastPosition = position;
+  CheckScroll(*p, position);
   if (auto* h = As<IDragHandler>(p->dragHandler)) {
     PointerEventData data{id, position, delta, p->pressPosition, p->pressed.Get()};
     h->OnDrag(data);
@@ -223,6 +225,7 @@ void EventSystem::Moved(int id, Vec2 position) {
 void EventSystem::Ended(int id, Vec2 position, bool canceled) {
   PointerState* found = Find(id);
   if (!found) return;
+  CheckScroll(*found, position);  // a flick moves and lets go within one frame
   PointerState p = *found;  // handlers may add or drop pointers
   Drop(id);
   PointerEventData data{id, position, position - p.lastPosition, p.pressPosition, p.pressed.Get()};
@@ -232,6 +235,11 @@ void EventSystem::Ended(int id, Vec2 position, bool canceled) {
   if (over && over == p.clickHandler.Get()) {
     if (auto* h = As<IPointerClickHandler>(p.clickHandler)) h->OnPointerClick(data);
   }
+}
+
+void EventSystem::CheckScroll(PointerState& p, Vec2 position) {
+  if (!p.clickHandler) return;
+  if (auto* area = As<IScrollArea>(p.scrollArea); area && area->TakesDrag(p.pressPosition, position)) p.clickHandler = Handle<Component>();
 }
 
 void EventSystem::OnReset() {

@@ -8,7 +8,8 @@
 //
 // The nearest live handler of each kind on the hit object or its parents then hears the pointer: down at
 // once, drag on every frame the pointer moves, up when it is released (wherever it is), and click when it
-// is released over the same click handler it went down on (a Button, which fires only while interactable).
+// is released over the same click handler it went down on (a Button, which fires only while interactable),
+// unless a scrolling area above it (IScrollArea) took the drag on the way.
 //
 // One instance, registered with the engine the first time it is used (a Canvas being enabled is enough);
 // it stays registered across Engine::Shutdown and Init, which only clear its pointers.
@@ -59,6 +60,7 @@ class EventSystem : public EngineSystem {
     Handle<Component> upHandler;
     Handle<Component> clickHandler;
     Handle<Component> dragHandler;
+    Handle<Component> scrollArea;
   };
   void CollectCanvases();
   // Casts against the canvases; stops at the first hit unless `all` is given.
@@ -69,6 +71,8 @@ class EventSystem : public EngineSystem {
   void Ended(int id, Vec2 position, bool canceled);
   PointerState* Find(int id);
   void Drop(int id);
+  // Forgets the click of a press that a scrolling area took as its drag.
+  static void CheckScroll(PointerState& p, Vec2 position);
 
   std::vector<Canvas*> canvases_;
   std::vector<GameObject*> roots_;

@@ -45,4 +45,12 @@ class IDragHandler {
   virtual void OnDrag(const PointerEventData& data) = 0;
 };
 
+// A scrolling area among the parents of what the pointer went down on. Once it takes the drag (the press
+// has travelled far enough along its scroll axis) the press is a scroll, not a tap: it never clicks.
+class IScrollArea {
+ public:
+  virtual ~IScrollArea() = default;
+  virtual bool TakesDrag(Vec2 pressPosition, Vec2 position) const = 0;
+};
+
 }  // namespace engine

@@ -40,20 +40,22 @@ using popupkit::PopupFrame;
 using popupkit::UiButton;
 using popupkit::UiText;
 
-game::UIRewardAnimal* RewardTile(const char* name, Transform* parent, Vec2 pos) {
+// A reward card `size` big, laid out as the 350x420 design scaled to fit.
+game::UIRewardAnimal* RewardTile(const char* name, Transform* parent, Vec2 pos, Vec2 size) {
+  const float k = size.x / 350;
   GameObject* tile = GameObject::CreateUI(name, parent);
   tile->SetLayer(kUiLayer);
-  tile->rectTransform()->Place({0.5f, 0.5f}, pos, {350, 420});
+  tile->rectTransform()->Place({0.5f, 0.5f}, pos, size);
   Transform* t = tile->transform();
-  Deco("card", t, {0.5f, 0.5f}, {0, 0}, {350, 420}, Color::FromHex(0x8fd3f4), 44);
-  Deco("sea", t, {0.5f, 0.5f}, {0, 24}, {318, 340}, Color::FromHex(0xc9ecfb), 36);
-  Deco("glow", t, {0.5f, 0.5f}, {0, 40}, {240, 240}, {1, 1, 1, 0.55f}, 0, "circle");
+  Deco("card", t, {0.5f, 0.5f}, {0, 0}, size, Color::FromHex(0x8fd3f4), 44 * k);
+  Deco("sea", t, {0.5f, 0.5f}, {0, 24 * k}, {size.x - 32 * k, size.y - 80 * k}, Color::FromHex(0xc9ecfb), 36 * k);
+  Deco("glow", t, {0.5f, 0.5f}, {0, 40 * k}, {240 * k, 240 * k}, {1, 1, 1, 0.55f}, 0, "circle");
   auto* tileComp = tile->AddComponent<game::UIRewardAnimal>();
-  tileComp->holder = ModelStage(t, {0, -40, -200}, 165);
-  GameObject* plate = Deco("namePlate", t, {0.5f, 0}, {0, 44}, {310, 76}, Color::FromHex(0x1d3557), 38);
-  tileComp->nameText = UiText("nameText", plate->transform(), {0.5f, 0.5f}, {0, 0}, {300, 76}, "+1 Crab", 44);
-  GameObject* badge = Deco("newIcon", t, {0, 1}, {56, -26}, {120, 58}, Color::FromHex(0xff4d5e), 29);
-  UiText("label", badge->transform(), {0.5f, 0.5f}, {0, 0}, {120, 58}, "NEW", 34);
+  tileComp->holder = ModelStage(t, {0, -40 * k, -200}, 165 * k);
+  GameObject* plate = Deco("namePlate", t, {0.5f, 0}, {0, 44 * k}, {310 * k, 76 * k}, Color::FromHex(0x1d3557), 38 * k);
+  tileComp->nameText = UiText("nameText", plate->transform(), {0.5f, 0.5f}, {0, 0}, {300 * k, 76 * k}, "+1 Crab", 44 * k);
+  GameObject* badge = Deco("newIcon", t, {0, 1}, {56 * k, -26 * k}, {120 * k, 58 * k}, Color::FromHex(0xff4d5e), 29 * k);
+  UiText("label", badge->transform(), {0.5f, 0.5f}, {0, 0}, {120 * k, 58 * k}, "NEW", 34 * k);
   badge->SetActive(false);
   tileComp->newIcon = badge;
   return tileComp;
@@ -61,21 +63,26 @@ game::UIRewardAnimal* RewardTile(const char* name, Transform* parent, Vec2 pos) 
 
 game::WinPopup* BuildWinPopup(Transform* parent) {
   GameObject* root = GameObject::CreateUI("WinPopup", parent);
-  Transform* panel = PopupFrame(root, {940, 1320}, kGold, "VICTORY!");
+  // The panel stands above the reach of an enlarged bottom banner (250 dp, about 36% of the screen's
+  // height, from 0 to ~690 units) and below the coin bar the coins fly into: 700 to 1700.
+  Transform* panel = PopupFrame(root, {940, 1000}, kGold, "VICTORY!");
+  panel->gameObject()->rectTransform()->Place({0.5f, 0.5f}, {0, 240}, {940, 1000});
   auto* win = root->AddComponent<game::WinPopup>();
+  // A tap on the shade, the panel or the cage scene hurries the presentation along.
+  win->hurryButton = root->AddComponent<engine::Button>();
 
-  UiText("subtitle", panel, {0.5f, 1}, {0, -215}, {820, 70}, "Your rewards", 50, kInk, Color::Clear());
-  win->rewardAnimal1 = RewardTile("rewardAnimal1", panel, {-190, 180});
-  win->rewardAnimal2 = RewardTile("rewardAnimal2", panel, {190, 180});
+  win->rewardAnimal1 = RewardTile("rewardAnimal1", panel, {-170, 190}, {320, 384});
+  win->rewardAnimal2 = RewardTile("rewardAnimal2", panel, {170, 190}, {320, 384});
 
-  GameObject* coins = Deco("coinPlate", panel, {0.5f, 0.5f}, {0, -130}, {520, 130}, Color::FromHex(0x1d3557), 65);
-  Deco("coinIcon", coins->transform(), {0, 0.5f}, {80, 0}, {100, 100}, kGold, 0, "coin");
-  win->coinText = UiText("coinText", coins->transform(), {0.5f, 0.5f}, {50, 0}, {360, 120}, "0", 84, kGold, {0, 0, 0, 0.5f});
+  GameObject* coins = Deco("coinPlate", panel, {0.5f, 0.5f}, {0, -80}, {500, 120}, Color::FromHex(0x1d3557), 60);
+  Deco("coinIcon", coins->transform(), {0, 0.5f}, {78, 0}, {96, 96}, kGold, 0, "coin");
+  win->coinText = UiText("coinText", coins->transform(), {0.5f, 0.5f}, {50, 0}, {340, 112}, "0", 80, kGold, {0, 0, 0, 0.5f});
 
-  // On level 1 the one collect button takes the video button's place.
-  win->rewardButton = UiButton("rewardButton", panel, {0.5f, 0}, {0, 330}, {680, 170}, kGreen, "CLAIM x2", 68, "video");
-  win->nothankButtonLevel1 = UiButton("nothankButtonLevel1", panel, {0.5f, 0}, {0, 330}, {680, 170}, kGreen, "COLLECT", 72);
-  win->nothankButton = UiButton("nothankButton", panel, {0.5f, 0}, {0, 140}, {460, 120}, Color::FromHex(0x5c7cfa), "COLLECT", 54);
+  // Under the coins, the buttons' block: the video offer over the plain collect, or on level 1 the one
+  // collect button in the middle of the same block.
+  win->rewardButton = UiButton("rewardButton", panel, {0.5f, 0.5f}, {0, -250}, {640, 150}, kGreen, "CLAIM x2", 64, "video");
+  win->nothankButton = UiButton("nothankButton", panel, {0.5f, 0.5f}, {0, -398}, {440, 104}, Color::FromHex(0x5c7cfa), "COLLECT", 50);
+  win->nothankButtonLevel1 = UiButton("nothankButtonLevel1", panel, {0.5f, 0.5f}, {0, -312}, {640, 170}, kGreen, "COLLECT", 72);
 
   // The cage scene of a newly unlocked kind, shown over the shade while the panel waits.
   GameObject* cageGroup = GameObject::CreateUI("cageGroup", root->transform());
@@ -83,6 +90,9 @@ game::WinPopup* BuildWinPopup(Transform* parent) {
   cageGroup->rectTransform()->Stretch();
   UiText("cageTitle", cageGroup->transform(), {0.5f, 0.5f}, {0, 520}, {1000, 140}, "NEW ANIMAL!", 110, kGold, {0, 0, 0, 0.6f});
   Deco("cageGlow", cageGroup->transform(), {0.5f, 0.5f}, {0, 40}, {760, 760}, {1, 0.95f, 0.7f, 0.25f}, 0, "circle");
+  GameObject* hint = UiText("hurryHint", cageGroup->transform(), {0.5f, 0.5f}, {0, -420}, {900, 70}, "Tap to skip", 46,
+                            {1, 1, 1, 0.8f}, {0, 0, 0, 0.5f})->gameObject();
+  win->hurryHint = hint;
   Transform* cageHolder = ModelStage(cageGroup->transform(), {0, -260, -300}, 1, {-10, 180, 0});
   cageHolder->SetLocalScale(Vec3(320));
   if (const engine::Prefab* prefab = engine::Resources::LoadPrefab("Cage")) {

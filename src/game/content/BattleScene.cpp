@@ -494,6 +494,8 @@ void BuildBattleScene(const BattleSceneOptions& options) {
   auto* winState = Obj("GameplayWin", gameplayObject->transform())->AddComponent<game::GameplayWin>();
   winState->battleCamera = battleView;
   winState->battleLookPoint = lookPoint->transform();
+  // The popup comes while the camera still zooms in on the winner: the rewards are what the player waits for.
+  winState->popuWinShowDelay = 0.6f;
   Obj("GameplayLose", gameplayObject->transform())->AddComponent<game::GameplayLose>();
   for (auto* state : {static_cast<engine::Behaviour*>(menu), static_cast<engine::Behaviour*>(playing),
                       static_cast<engine::Behaviour*>(winState)})

@@ -11,9 +11,17 @@ namespace game {
 
 void CardGrid::ScrollBy(float units) { scrollOffset = std::clamp(scrollOffset + units, 0.0f, maxScroll_); }
 
+bool CardGrid::TakesDrag(engine::Vec2 pressPosition, engine::Vec2 position) const {
+  if (maxScroll_ <= 0 || !IsLive()) return false;
+  const engine::RectTransform* area = rectTransform();
+  if (!area) return false;
+  const engine::Vec2 travel = (position - pressPosition) / std::max(1e-3f, area->lossyScale().y);
+  return std::fabs(horizontal ? travel.x : travel.y) > dragThreshold;
+}
+
 void CardGrid::OnUpdate() {
   if (maxScroll_ <= 0) {
-    dragging_ = false;
+    dragging_ = scrolling_ = false;
     return;
   }
   engine::RectTransform* area = rectTransform();
@@ -24,15 +32,19 @@ void CardGrid::OnUpdate() {
   const bool over = p.x >= screen.x && p.x <= screen.x + screen.width && p.y >= screen.y && p.y <= screen.y + screen.height;
   if (engine::Input::GetMouseButtonDown(0) && over) {
     dragging_ = true;
-    lastPointer_ = p;
+    scrolling_ = false;
+    pressPointer_ = lastPointer_ = p;
   }
-  if (dragging_ && engine::Input::GetMouseButton(0)) {
+  // A small wobble of a tap does not move the cards; past the threshold they follow the finger from
+  // where it went down.
+  if (dragging_ && !scrolling_ && engine::Input::GetMouseButton(0) && TakesDrag(pressPointer_, p)) scrolling_ = true;
+  if (scrolling_ && engine::Input::GetMouseButton(0)) {
     engine::Vec2 d = (p - lastPointer_) / perUnit;
     lastPointer_ = p;
     // The cards follow the finger.
     ScrollBy(horizontal ? -d.x : d.y);
   }
-  if (!engine::Input::GetMouseButton(0)) dragging_ = false;
+  if (!engine::Input::GetMouseButton(0)) dragging_ = scrolling_ = false;
   const engine::Vec2 wheel = engine::Input::mouseScrollDelta();
   if (over && (wheel.x != 0 || wheel.y != 0)) {
     const engine::Vec2 pitch = (cellSize + spacing) * scale_;

@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Random.h"
+#include "engine/Time.h"
 #include "engine/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -52,6 +53,7 @@ void WinPopup::Init() {
   if (auto* b = rewardButton.Get()) b->onClick.Add(this, [this] { OnRewardButtonClicked(); });
   if (auto* b = nothankButton.Get()) b->onClick.Add(this, [this] { OnNoThankButtonClicked(); });
   if (auto* b = nothankButtonLevel1.Get()) b->onClick.Add(this, [this] { OnNoThankButtonLevel1Clicked(); });
+  if (auto* b = hurryButton.Get()) b->onClick.Add(this, [this] { Hurry(); });
 
   rewardCoinAmount = 50 * engine::Random::Range(5, 8);
   if (engine::Text* t = coinText.Get()) t->text = std::to_string(rewardCoinAmount);
@@ -113,33 +115,33 @@ engine::Routine WinPopup::IE_Show() {
   }
   if (content) content->gameObject()->SetActive(true);
 
-  co_await engine::Wait::Seconds(0.35);
+  co_await Pause(0.35);
 
   Profile::Instance()->AddAnimal(rewardAnimalType1, 1);
   BannerManager::Instance()->RequestBanner(false);
   SoundManager::Instance()->PlayOneShot("ItemPop");
-  if (UIRewardAnimal* tile = rewardAnimal1.Get()) co_await engine::Wait::ForTween(Pulse(tile->transform()));
+  if (UIRewardAnimal* tile = rewardAnimal1.Get()) co_await Play(Pulse(tile->transform()));
 
   Profile::Instance()->AddAnimal(rewardAnimalType2, 1);
   SoundManager::Instance()->PlayOneShot("ItemPop");
-  if (UIRewardAnimal* tile = rewardAnimal2.Get()) co_await engine::Wait::ForTween(Pulse(tile->transform()));
+  if (UIRewardAnimal* tile = rewardAnimal2.Get()) co_await Play(Pulse(tile->transform()));
 
-  if (engine::Text* t = coinText.Get()) co_await engine::Wait::ForTween(Pulse(t->transform()));
+  if (engine::Text* t = coinText.Get()) co_await Play(Pulse(t->transform()));
 
   ++animal1CollectNumber;
   ++animal2CollectNumber;
 
   if (PlayerLevel() == 1) {
     // No video offer on the first level.
-    if (engine::Button* b = nothankButtonLevel1.Get())
-      co_await engine::Wait::ForTween(engine::Tween::Scale(b->transform(), 1.0f, 0.5f));
+    if (engine::Button* b = nothankButtonLevel1.Get()) co_await Play(engine::Tween::Scale(b->transform(), 1.0f, 0.5f));
     showFinished = true;
     co_return;
   }
   if (engine::Button* b = rewardButton.Get()) {
     b->gameObject()->SetActive(true);
-    co_await engine::Wait::ForTween(engine::Tween::Scale(b->transform(), 1.0f, 0.25f));
+    co_await Play(engine::Tween::Scale(b->transform(), 1.0f, 0.25f));
   }
+  // The plain collect waits its two seconds whatever: the video offer is the first thing seen.
   co_await engine::Wait::Seconds(2);
   if (!completed) {
     if (engine::Button* b = nothankButton.Get()) {
@@ -162,15 +164,33 @@ engine::Routine WinPopup::IE_Cage() {
 
   engine::Vec3 scale = h->localScale();
   h->SetLocalScale(engine::Vec3(0));
-  co_await engine::Wait::ForTween(engine::Tween::Scale(h, scale, 1.0f));
-  co_await engine::Wait::ForTween(engine::Tween::LocalRotate(h, {0, 1080, 0}, 1.0f, engine::RotateMode::FastBeyond360)
-                                      .SetRelative()
-                                      .SetEase(engine::Ease::InOutSine));
+  co_await Play(engine::Tween::Scale(h, scale, 1.0f));
+  co_await Play(engine::Tween::LocalRotate(h, {0, 1080, 0}, 1.0f, engine::RotateMode::FastBeyond360)
+                    .SetRelative()
+                    .SetEase(engine::Ease::InOutSine));
   c->Break();
   // The freed animal stays on the canvas with the cage scene instead of dropping out of the UI.
   if (engine::Transform* m = c->model.Get()) m->SetParent(h, true);
-  co_await engine::Wait::Seconds(3);
+  co_await Pause(3);
   if (engine::GameObject* g = cageGroup.Get()) g->SetActive(false);
+}
+
+void WinPopup::Hurry() {
+  if (showFinished || hurried) return;
+  hurried = true;
+  if (engine::GameObject* g = hurryHint.Get()) g->SetActive(false);
+  if (playing.IsActive()) playing.Complete();
+}
+
+engine::WaitFor WinPopup::Play(engine::TweenHandle tween) {
+  playing = tween;
+  if (hurried) tween.Complete();
+  return engine::Wait::ForTween(tween);
+}
+
+engine::WaitFor WinPopup::Pause(double seconds) {
+  pauseEnd = engine::Time::time() + seconds;
+  return engine::Wait::Until([this] { return hurried || engine::Time::time() >= pauseEnd; });
 }
 
 void WinPopup::OnRewardButtonClicked() {

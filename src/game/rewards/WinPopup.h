@@ -4,6 +4,7 @@
 // reward for a rewarded video, then pays the coins in, advances the level and goes home through an
 // interstitial. Only the first collect pays; every later tap or late video grants nothing.
 #include "engine/Routine.h"
+#include "engine/Tween.h"
 #include "game/data/GameTypes.h"
 #include "game/rewards/Popup.h"
 
@@ -35,6 +36,10 @@ class WinPopup : public Popup {
   engine::Handle<engine::GameObject> cageGroup;
   engine::Handle<engine::Transform> cageHolder;
   engine::Handle<Cage> cage;
+  // A tap anywhere on the popup while it still presents the rewards hurries the presentation: the
+  // running animation jumps to its end and the pauses are cut, every step still taken in order.
+  engine::Handle<engine::Button> hurryButton;
+  engine::Handle<engine::GameObject> hurryHint;  // "tap to skip", hidden once hurried
   bool completed = false;
   int animal1CollectNumber = 0;
   int animal2CollectNumber = 0;
@@ -58,6 +63,8 @@ class WinPopup : public Popup {
 
   // The show routine has granted both animals and offered its buttons.
   bool ShowFinished() const { return showFinished; }
+  void Hurry();
+  bool Hurried() const { return hurried; }
 
  protected:
   void Init() override;
@@ -67,10 +74,16 @@ class WinPopup : public Popup {
   engine::Routine IE_Cage();
   void OnVideoReward();
   void PayCoins(int coins);
+  // The show routine's waits, both cut short by Hurry.
+  engine::WaitFor Play(engine::TweenHandle tween);
+  engine::WaitFor Pause(double seconds);
 
   bool showPending = false;  // Init ran while the popup was not yet live
   bool showFinished = false;
   bool leaving = false;
+  bool hurried = false;
+  engine::TweenHandle playing;
+  double pauseEnd = 0;
 };
 
 }  // namespace game

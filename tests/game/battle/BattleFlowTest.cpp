@@ -6,6 +6,7 @@
 #include "engine/PlayerPrefs.h"
 #include "game/analytics/Analytic.h"
 #include "support/RaisedEvents.h"
+#include "game/battle/GameplayStates.h"
 #include "game/battle/Level.h"
 #include "game/battle/Unit.h"
 #include "game/data/LevelTypes.h"
@@ -45,11 +46,13 @@ TEST_F(BattleTest, NewPlayersFirstCommonHeroWinsLevelOne) {
   EXPECT_TRUE(Queued("level_win1"));
   EXPECT_TRUE(Queued("battle_start"));
 
-  // The victory popup shows 5 s after the victory, the defeat popup never.
+  // The victory popup shows the scene's delay after the victory, the defeat popup never.
   game::WinPopup* win = UI().WinPopup.Get();
-  Frames(60 * 4);
+  const float delay = engine::GameObject::Find("GameplayWin")->GetComponent<game::GameplayWin>()->popuWinShowDelay;
+  EXPECT_LE(delay, 1.0f) << "the rewards come while the camera zooms, not seconds later";
+  engine::Engine::RunFor(delay - 0.1);
   EXPECT_FALSE(win->gameObject()->activeSelf());
-  Frames(60 * 2);
+  engine::Engine::RunFor(0.2);
   EXPECT_TRUE(win->gameObject()->activeSelf());
   EXPECT_FALSE(UI().LosePopup->gameObject()->activeSelf());
 }
