@@ -1,6 +1,7 @@
 #include "app/BattleCommand.h"
 
 #include "app/Autoplayer.h"
+#include "app/ProcessEnd.h"
 #include "app/SkillPolicy.h"
 
 #include "engine/Engine.h"
@@ -156,11 +157,19 @@ bool TapNextCard(game::GameplayUI& ui) {
   }
   return false;
 }
+
+int RunBattle(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool endProcess);
 }  // namespace
 
-int RunBattleCommand(const std::vector<std::string>& args) { return RunBattleCommand(args, std::cout, std::cerr); }
+// The program's own battle ends its process without a teardown (the balance tool runs thousands).
+int RunBattleCommand(const std::vector<std::string>& args) { return RunBattle(args, std::cout, std::cerr, true); }
 
 int RunBattleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  return RunBattle(args, out, err, false);
+}
+
+namespace {
+int RunBattle(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool endProcess) {
   for (const auto& a : args)
     if (a == "--help" || a == "-h") {
       out << kUsage;
@@ -259,13 +268,15 @@ int RunBattleCommand(const std::vector<std::string>& args, std::ostream& out, st
   // One more frame writes the record (the save request is flushed once a frame).
   engine::Engine::Step();
   engine::PlayerPrefs::Save();
-  engine::Engine::Shutdown();
+  if (!endProcess) engine::Engine::Shutdown();
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   if (exitCode == 0)
     out << fmt::format(R"({{"level":{},"result":"{}","sim_seconds":{:.2f},"frames":{},"hero_health":{},"enemy_health":{},"hero_power":{},"enemy_power":{},"skills_fired":{},"wall_seconds":{:.3f}}})",
                        level, result, simSeconds, frames, heroHealth, enemyHealth, heroPower, enemyPower, skills.fired, wall)
         << "\n";
+  if (endProcess) EndProcessNow(exitCode);
   return exitCode;
 }
+}  // namespace
 
 }  // namespace app

@@ -31,7 +31,11 @@ class AnalyticsService {
   virtual void LogEvent(std::string name) = 0;
   virtual void LogEvent(std::string name, std::vector<AnalyticsParameter> parameters) = 0;
   virtual void SetUserProperty(std::string name, std::string value) = 0;
+  // Blocks until what was handed over is stored (or sent): before the process ends without a teardown.
+  virtual void Flush() {}
 
+  // The service in use, if one was made or set (nullptr otherwise); makes none.
+  static AnalyticsService* Started();
   // The service in use: the local one unless another was set; nullptr goes back to the local one.
   static AnalyticsService& Get();
   static void Set(std::unique_ptr<AnalyticsService> service);

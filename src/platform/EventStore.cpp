@@ -124,7 +124,9 @@ bool EventStore::Open(const std::filesystem::path& file, std::string& error, boo
     if (rc == SQLITE_OK) {
       sqlite3_busy_timeout(db_, 2000);
       rc = readOnly ? sqlite3_exec(db_, "SELECT count(*) FROM events", nullptr, nullptr, nullptr)
-                    : sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+                    : sqlite3_exec(db_, diskSync_ ? "PRAGMA synchronous=NORMAL; PRAGMA journal_mode=WAL;"
+                                                  : "PRAGMA synchronous=OFF; PRAGMA journal_mode=WAL;",
+                                   nullptr, nullptr, nullptr);
       if (rc == SQLITE_OK && !readOnly) rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
       if (rc == SQLITE_OK) return true;
     }

@@ -44,6 +44,9 @@ class EventStore {
   // Opens (creating when missing) the store file. False, with the reason in `error`, when no store
   // could be opened at all. A read-only open never creates, repairs or moves anything.
   bool Open(const std::filesystem::path& file, std::string& error, bool readOnly = false);
+  // Off before Open for a store nobody keeps (a simulation in a new folder): commits do not wait for
+  // the disk; they still survive the process being killed, only not the machine losing power.
+  void SetDiskSync(bool sync) { diskSync_ = sync; }
   void Close();
   bool IsOpen() const { return db_ != nullptr; }
   const std::filesystem::path& File() const { return file_; }
@@ -83,6 +86,7 @@ class EventStore {
   std::filesystem::path file_;
   std::string lastError_;
   std::string note_;
+  bool diskSync_ = true;
 };
 
 int64_t NowMs();

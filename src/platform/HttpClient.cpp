@@ -3,13 +3,15 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
+#include "platform/HttpExchange.h"
 
-#include <httplib.h>
+#include <dlfcn.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -50,7 +52,7 @@ class Deadline {
       std::unique_lock<std::mutex> lock(mutex_);
       if (!done_cv_.wait_until(lock, end_, [this] { return done_; })) {
         expired_ = true;
-        if (client_) client_->stop();
+        if (client_) client_->Stop();
       }
     });
   }
@@ -62,11 +64,11 @@ class Deadline {
     done_cv_.notify_all();
     watcher_.join();
   }
-  // The client now in use (each redirect has its own); null when none is.
-  void Watch(httplib::Client* client) {
+  // The exchange now in use (each redirect has its own); null when none is.
+  void Watch(HttpExchange* client) {
     std::lock_guard<std::mutex> lock(mutex_);
     client_ = client;
-    if (client_ && expired_) client_->stop();
+    if (client_ && expired_) client_->Stop();
   }
   bool Expired() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -82,7 +84,7 @@ class Deadline {
   Clock::time_point end_;
   std::mutex mutex_;
   std::condition_variable done_cv_;
-  httplib::Client* client_ = nullptr;
+  HttpExchange* client_ = nullptr;
   bool done_ = false;
   bool expired_ = false;
   std::thread watcher_;
@@ -103,24 +105,54 @@ std::string Resolve(const Url& from, const std::string& location) {
 
 std::string Refusal(const std::string& url, Url& parsed);
 
+// The network module, loaded once, by whichever thread asks first; it stays loaded to the end.
+struct Module {
+  MakeHttpExchangeFn make = nullptr;
+  std::string error;  // why it could not be loaded
+};
+const Module& NetworkModule() {
+  static const Module module = [] {
+    Module m;
+    std::error_code ec;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    std::string tried;
+    for (const std::filesystem::path& file : HttpModuleCandidates(ec ? std::filesystem::path() : program)) {
+      void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+      if (!handle) {
+        const char* why = dlerror();
+        tried += "\n  " + file.string() + ": " + (why ? why : "cannot be loaded");
+        continue;
+      }
+      m.make = reinterpret_cast<MakeHttpExchangeFn>(dlsym(handle, kMakeHttpExchangeSymbol));
+      if (m.make) return m;
+      tried += "\n  " + file.string() + ": no " + kMakeHttpExchangeSymbol;
+    }
+    m.error = std::string("the network module ") + kHttpModuleFile + " cannot be loaded:" + tried;
+    return m;
+  }();
+  return module;
+}
+
 // A POST when `body` is given (not redirected), else a GET that follows redirects under the same rules.
 HttpResponse Fetch(const Url& first, const HttpLimits& limits, const std::string* body = nullptr,
                    const std::string& contentType = {}) {
   HttpResponse r;
+  const Module& module = NetworkModule();
+  if (!module.make) {
+    r.error = module.error;
+    return r;
+  }
   Deadline deadline(limits.timeoutSeconds);
   Url url = first;
   try {
     for (int hop = 0;; ++hop) {
-      std::string origin = url.scheme + "://" + url.host + ":" + std::to_string(url.port);
-      httplib::Client client(origin);
-      client.set_connection_timeout(deadline.SecondsLeft(), 0);
-      client.set_read_timeout(deadline.SecondsLeft(), 0);
-      client.set_follow_location(false);
-      if (url.scheme == "https") {
-        client.enable_server_certificate_verification(true);
-        client.set_ca_cert_path("/etc/ssl/certs/ca-certificates.crt");
-      }
-      deadline.Watch(&client);
+      HttpExchangeSetup setup;
+      setup.origin = url.scheme + "://" + url.host + ":" + std::to_string(url.port);
+      setup.timeoutSeconds = deadline.SecondsLeft();
+      setup.verifyServer = url.scheme == "https";
+      setup.caFile = "/etc/ssl/certs/ca-certificates.crt";
+      std::unique_ptr<HttpExchange> client(module.make(setup));
+      deadline.Watch(client.get());
       const std::string path = url.pathAndQuery.empty() ? "/" : url.pathAndQuery;
       std::string received;
       bool tooLong = false;
@@ -132,16 +164,12 @@ HttpResponse Fetch(const Url& first, const HttpLimits& limits, const std::string
         received.append(data, length);
         return !deadline.Expired();
       };
-      auto headers = [&](const httplib::Response& head) {
-        // A declared length over the cap fails before any of the body is read.
-        if (head.has_header("Content-Length")) {
-          auto declared = std::strtoull(head.get_header_value("Content-Length").c_str(), nullptr, 10);
-          if (declared > limits.maxBodyBytes) tooLong = true;
-        }
+      // A declared length over the cap fails before any of the body is read.
+      auto accept = [&](std::optional<uint64_t> declared) {
+        if (declared && *declared > limits.maxBodyBytes) tooLong = true;
         return !tooLong;
       };
-      auto res = body ? client.Post(path.c_str(), *body, contentType.c_str())
-                      : client.Get(path.c_str(), httplib::Headers{}, headers, keep);
+      HttpExchangeAnswer res = body ? client->Post(path, *body, contentType) : client->Get(path, accept, keep);
       deadline.Watch(nullptr);
       if (tooLong) {
         r.error = "the answer is longer than " + std::to_string(limits.maxBodyBytes) + " bytes";
@@ -151,31 +179,31 @@ HttpResponse Fetch(const Url& first, const HttpLimits& limits, const std::string
         r.error = "no complete answer within " + std::to_string(limits.timeoutSeconds) + " s";
         return r;
       }
-      if (!res) {
-        r.error = httplib::to_string(res.error());
+      if (!res.answered) {
+        r.error = res.error;
         return r;
       }
-      if (!body && IsRedirect(res->status) && res->has_header("Location")) {
+      if (!body && IsRedirect(res.status) && res.location) {
         if (hop >= limits.maxRedirects) {
           r.error = "more than " + std::to_string(limits.maxRedirects) + " redirects";
           return r;
         }
-        std::string next = Resolve(url, res->get_header_value("Location"));
+        std::string next = Resolve(url, *res.location);
         if (std::string why = Refusal(next, url); !why.empty()) {
           r.error = "redirect refused: " + why;
           return r;
         }
         continue;
       }
-      r.status = res->status;
-      r.body = body ? res->body : std::move(received);
+      r.status = res.status;
+      r.body = body ? std::move(res.body) : std::move(received);
       if (body && r.body.size() > limits.maxBodyBytes) {
         r.body.clear();
         r.error = "the answer is longer than " + std::to_string(limits.maxBodyBytes) + " bytes";
         return r;
       }
-      r.ok = res->status >= 200 && res->status < 300;
-      if (!r.ok) r.error = "HTTP " + std::to_string(res->status);
+      r.ok = res.status >= 200 && res.status < 300;
+      if (!r.ok) r.error = "HTTP " + std::to_string(res.status);
       return r;
     }
   } catch (const std::exception& e) {
@@ -184,6 +212,18 @@ HttpResponse Fetch(const Url& first, const HttpLimits& limits, const std::string
   return r;
 }
 }  // namespace
+
+std::vector<std::filesystem::path> HttpModuleCandidates(const std::filesystem::path& program) {
+  std::vector<std::filesystem::path> files;
+  if (!program.empty()) {
+    // An installed copy: <prefix>/bin/tidemerge with <prefix>/lib/tidemerge/libtidemerge-http.so.
+    files.push_back(program.parent_path() / TIDEMERGE_HTTP_MODULE_FROM_BIN / kHttpModuleFile);
+    // The build folder, where the programs and the module sit side by side.
+    files.push_back(program.parent_path() / kHttpModuleFile);
+  }
+  files.push_back(TIDEMERGE_HTTP_MODULE_BUILT);
+  return files;
+}
 
 bool Url::IsLoopback() const {
   return host == "localhost" || host == "::1" || host == "[::1]" || host.rfind("127.", 0) == 0;

@@ -4,8 +4,10 @@
 // for every redirect too. A request has an overall deadline and a body size cap (the settings
 // "httpTimeoutSeconds" and "httpMaxBodyBytes"); past either it fails.
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -53,5 +55,9 @@ struct Url {
   bool IsLoopback() const;
 };
 bool ParseUrl(const std::string& text, Url& out);
+
+// Where the network module (HttpExchange.h) is looked for, in order, for the program at `program`
+// (none of its own when empty): the installed layout, beside the program, the build folder.
+std::vector<std::filesystem::path> HttpModuleCandidates(const std::filesystem::path& program);
 
 }  // namespace platform

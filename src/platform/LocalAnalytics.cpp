@@ -40,11 +40,13 @@ const char* ToString(DependencyStatus status) {
 }
 
 AnalyticsService& AnalyticsService::Get() { return Slot().Get(); }
+AnalyticsService* AnalyticsService::Started() { return Slot().IsSet() ? &Slot().Get() : nullptr; }
 void AnalyticsService::Set(std::unique_ptr<AnalyticsService> service) { Slot().Set(std::move(service)); }
 
 LocalAnalyticsOptions LocalAnalytics::OptionsFromSettings() {
   LocalAnalyticsOptions o;
   o.storeFile = engine::Paths::DataDir(engine::Engine::Options().dataDir) / EventStore::kFileName;
+  o.diskSync = engine::Engine::Options().storeDiskSync;
   o.upload.collectorUrl = engine::Settings::GetString("analyticsCollectorUrl");
   int timeout = engine::Settings::GetInt("httpTimeoutSeconds");
   if (timeout > 0) o.upload.timeoutSeconds = timeout;
@@ -69,6 +71,7 @@ LocalAnalytics::~LocalAnalytics() {
 
 bool LocalAnalytics::OpenStore() {
   std::string error;
+  store_.SetDiskSync(options_.diskSync);
   if (!store_.Open(options_.storeFile, error)) {
     MainThread::Log(engine::LogLevel::Error,
                     fmt::format("analytics: cannot open the event store {}: {}", options_.storeFile.string(), error));

@@ -22,6 +22,7 @@ struct LocalAnalyticsOptions {
   UploadOptions upload;  // no collector address: nothing leaves the machine
   // The writer stores what came at least this often (and at once when much has come).
   double writeIntervalSeconds = 0.1;
+  bool diskSync = true;  // see EventStore::SetDiskSync
 };
 
 class LocalAnalytics final : public AnalyticsService {
@@ -39,7 +40,7 @@ class LocalAnalytics final : public AnalyticsService {
   void SetUserProperty(std::string name, std::string value) override;
 
   // Blocks until everything handed over so far is in the store (tools, tests, shutdown).
-  void Flush();
+  void Flush() override;
   // This run's session number (0 when the store could not be opened); waits for the writer's open.
   int64_t Session();
   const std::filesystem::path& StoreFile() const { return options_.storeFile; }

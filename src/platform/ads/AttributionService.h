@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+struct sqlite3;
+
 namespace platform {
 
 enum class MediationNetwork { ApplovinMax, GoogleAdMob };
@@ -29,14 +31,25 @@ class AttributionService {
 class LocalAttributionService : public AttributionService {
  public:
   static constexpr const char* kFileName = "revenue.sqlite3";
+  LocalAttributionService() = default;
+  ~LocalAttributionService() override;
+  LocalAttributionService(const LocalAttributionService&) = delete;
+  LocalAttributionService& operator=(const LocalAttributionService&) = delete;
   // Writes into kFileName in the data folder of the running engine. A store that cannot be opened or
-  // written is logged once per report; the game goes on.
+  // written is logged once per report (and tried again at the next); the game goes on.
   void LogAdRevenue(const AdRevenue& revenue) override;
   // Every report stored, oldest first (tests, tools). Empty when there is no table.
   static std::vector<AdRevenue> ReadAll(const std::filesystem::path& file);
   static std::filesystem::path FilePath();
   // Reports handed in this run, stored or not.
   int reported = 0;
+
+ private:
+  // The store stays open from the first report on (opening it is most of a report's cost).
+  bool Open(const std::filesystem::path& file, std::string& error);
+  void Close();
+  sqlite3* db_ = nullptr;
+  std::filesystem::path file_;
 };
 
 }  // namespace platform

@@ -18,7 +18,7 @@ constexpr const char* kSchema =
     "monetization_network TEXT NOT NULL, mediation_network TEXT NOT NULL, revenue REAL NOT NULL, currency TEXT NOT NULL, "
     "parameters TEXT NOT NULL)";
 
-// One connection for one call: reports are a few a minute at most.
+// A connection for one read (tests, tools).
 class Db {
  public:
   explicit Db(const std::filesystem::path& file, int flags) {
@@ -61,23 +61,51 @@ std::filesystem::path LocalAttributionService::FilePath() {
   return engine::Paths::DataDir(engine::Engine::Options().dataDir) / kFileName;
 }
 
+LocalAttributionService::~LocalAttributionService() { Close(); }
+
+void LocalAttributionService::Close() {
+  sqlite3_close(db_);
+  db_ = nullptr;
+  file_.clear();
+}
+
+bool LocalAttributionService::Open(const std::filesystem::path& file, std::string& error) {
+  if (db_ && file_ == file) return true;
+  Close();
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    error = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    Close();
+    return false;
+  }
+  sqlite3_busy_timeout(db_, 2000);
+  // A store nobody keeps (a simulation in a new folder) does not wait for the disk.
+  const bool sync = engine::Engine::Options().storeDiskSync;
+  if ((!sync && sqlite3_exec(db_, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr) != SQLITE_OK) ||
+      sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    error = sqlite3_errmsg(db_);
+    Close();
+    return false;
+  }
+  file_ = file;
+  return true;
+}
+
 void LocalAttributionService::LogAdRevenue(const AdRevenue& r) {
   ++reported;
   std::filesystem::path file = FilePath();
-  std::error_code ec;
-  std::filesystem::create_directories(file.parent_path(), ec);
-  Db db(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   sqlite3_stmt* st = nullptr;
   auto failed = [&](const std::string& what) {
     engine::Log::Errorf("revenue report not stored in {}: {}", file.string(), what);
     sqlite3_finalize(st);
   };
-  if (!db.get()) return failed(db.error());
-  if (sqlite3_exec(db.get(), kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) return failed(sqlite3_errmsg(db.get()));
+  std::string error;
+  if (!Open(file, error)) return failed(error);
   const char* insert =
       "INSERT INTO ad_revenue (logged_at, monetization_network, mediation_network, revenue, currency, parameters) "
       "VALUES (?, ?, ?, ?, ?, ?)";
-  if (sqlite3_prepare_v2(db.get(), insert, -1, &st, nullptr) != SQLITE_OK) return failed(sqlite3_errmsg(db.get()));
+  if (sqlite3_prepare_v2(db_, insert, -1, &st, nullptr) != SQLITE_OK) return failed(sqlite3_errmsg(db_));
   // The parameters keep their order: an array of [name, value] pairs.
   engine::Json parameters = engine::Json::array();
   for (auto& [k, v] : r.additionalParameters) parameters.push_back({k, v});
@@ -88,7 +116,13 @@ void LocalAttributionService::LogAdRevenue(const AdRevenue& r) {
   sqlite3_bind_double(st, 4, r.revenue);
   sqlite3_bind_text(st, 5, r.currency.c_str(), -1, SQLITE_TRANSIENT);
   sqlite3_bind_text(st, 6, params.c_str(), -1, SQLITE_TRANSIENT);
-  if (sqlite3_step(st) != SQLITE_DONE) return failed(sqlite3_errmsg(db.get()));
+  if (sqlite3_step(st) != SQLITE_DONE) {
+    std::string why = sqlite3_errmsg(db_);
+    sqlite3_finalize(st);
+    st = nullptr;
+    Close();  // the next report opens it afresh
+    return failed(why);
+  }
   sqlite3_finalize(st);
 }
 

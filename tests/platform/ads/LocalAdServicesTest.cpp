@@ -187,4 +187,22 @@ TEST_F(LocalAdsTest, RevenueReportsKeepTheirOrderAndParametersInTheTable) {
   EXPECT_EQ(platform::LocalAttributionService::FilePath().parent_path(), dataDir);
 }
 
+// The service keeps its store open between reports: a run in another data folder must still write there.
+TEST_F(LocalAdsTest, RevenueReportsGoToTheDataFolderOfTheRunningEngine) {
+  platform::LocalAttributionService attribution;
+  attribution.LogAdRevenue({"applovinmax", platform::MediationNetwork::ApplovinMax, 0.5, "USD", {}});
+  const std::filesystem::path first = platform::LocalAttributionService::FilePath();
+  std::filesystem::path other = testsupport::FreshDataDir();
+  engine::EngineOptions o = Options();
+  o.dataDir = other.string();
+  engine::Engine::Init(o);
+  attribution.LogAdRevenue({"admob", platform::MediationNetwork::GoogleAdMob, 1.25, "USD", {}});
+  auto there = platform::LocalAttributionService::ReadAll(other / platform::LocalAttributionService::kFileName);
+  ASSERT_EQ(there.size(), 1u);
+  EXPECT_EQ(there[0].monetizationNetwork, "admob");
+  EXPECT_EQ(platform::LocalAttributionService::ReadAll(first).size(), 1u);
+  std::error_code ec;
+  std::filesystem::remove_all(other, ec);
+}
+
 }  // namespace
