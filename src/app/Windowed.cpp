@@ -96,6 +96,7 @@ int RunWindowed(const engine::EngineOptions& options, FrameHook hook, WindowRequ
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   bool first = true;
+  bool sceneShown = false;  // the first frame of the first scene is logged (start-up measurements)
   // An error that escapes a frame still stops the engine, sound and renderer in order before it goes on up.
   std::exception_ptr failure;
   try {
@@ -104,11 +105,16 @@ int RunWindowed(const engine::EngineOptions& options, FrameHook hook, WindowRequ
     double delta = first ? 1.0 / 60.0 : std::chrono::duration<double>(now - last).count();
     last = now;
     first = false;
+    const bool showsScene = !sceneShown && !engine::SceneManager::Get().activeSceneName().empty();
     engine::Engine::StepFrame((delta < kMaxDelta ? delta : kMaxDelta) * request.speed);
     if (window.TakeScreenshotRequest()) engine::Renderer::SaveScreenshot(ScreenshotPath(o));
     // The hook sees the drawn frame before it is shown, so a script's screenshot captures it.
     bool goOn = !hook || hook();
     window.Present();
+    if (showsScene) {
+      sceneShown = true;
+      engine::Log::Infof("first frame of {} on screen", engine::SceneManager::Get().activeSceneName());
+    }
     if (!goOn || engine::Engine::QuitRequested()) break;
   }
   } catch (...) {

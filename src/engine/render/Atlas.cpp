@@ -38,6 +38,24 @@ void Atlas::SetPixel(const AtlasRegion& r, int x, int y, uint8_t lum, uint8_t al
   pixels_[i + 3] = alpha;
 }
 
+void Atlas::MarkChanged(const AtlasRegion& r) {
+  if (changedBottom_ <= changedTop_) {
+    changedTop_ = r.y;
+    changedBottom_ = r.y + r.height;
+  } else {
+    changedTop_ = std::min(changedTop_, r.y);
+    changedBottom_ = std::max(changedBottom_, r.y + r.height);
+  }
+}
+
+bool Atlas::TakeChangedRows(int& top, int& bottom) {
+  if (changedBottom_ <= changedTop_) return false;
+  top = changedTop_;
+  bottom = changedBottom_;
+  changedTop_ = changedBottom_ = 0;
+  return true;
+}
+
 uint8_t Atlas::AlphaAt(const AtlasRegion& r, int x, int y) const {
   return pixels_[(static_cast<size_t>(r.y + y) * static_cast<size_t>(width_) + static_cast<size_t>(r.x + x)) * 4 + 3];
 }

@@ -1,6 +1,7 @@
 #pragma once
 // One RGBA picture that holds every generated sprite and the glyphs of the UI fonts, so the whole
-// canvas draws from a single texture. Filled on the CPU once; the renderer uploads it.
+// canvas draws from a single texture. Filled on the CPU; the renderer uploads it, then the rows that
+// change later (a glyph is drawn the first time it is shown).
 #include "engine/Math.h"
 
 #include <cstdint>
@@ -27,10 +28,15 @@ class Atlas {
   void SetPixel(const AtlasRegion& r, int x, int y, uint8_t lum, uint8_t alpha);
   uint8_t AlphaAt(const AtlasRegion& r, int x, int y) const;
   uint8_t LumAt(const AtlasRegion& r, int x, int y) const;
+  // Pixels drawn after the picture went to the GPU (glyphs drawn on first use): the rows that changed
+  // since the last call, [top, bottom); false when none did.
+  void MarkChanged(const AtlasRegion& r);
+  bool TakeChangedRows(int& top, int& bottom);
 
  private:
   int width_, height_;
   int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
+  int changedTop_ = 0, changedBottom_ = 0;
   std::vector<uint8_t> pixels_;
 };
 

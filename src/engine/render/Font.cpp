@@ -43,11 +43,24 @@ uint32_t NextCodepoint(std::string_view s, size_t& i) {
   return cp;
 }
 
+namespace {
+constexpr float kOnEdge = 128, kDistScale = 128.0f / Font::Padding;
+}  // namespace
+
+struct Font::Face {
+  std::vector<unsigned char> data;
+  stbtt_fontinfo info{};
+};
+
+Font::Font() = default;
+Font::~Font() = default;
+
 bool Font::Load(const std::string& path, Atlas& atlas) {
+  auto face = std::make_unique<Face>();
   std::ifstream in(path, std::ios::binary);
-  std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  stbtt_fontinfo info;
-  if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
+  face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  stbtt_fontinfo& info = face->info;
+  if (face->data.empty() || !stbtt_InitFont(&info, face->data.data(), stbtt_GetFontOffsetForIndex(face->data.data(), 0))) {
     Log::Errorf("font: cannot read {}; text will not be drawn", path);
     return false;
   }
@@ -56,40 +69,60 @@ bool Font::Load(const std::string& path, Atlas& atlas) {
   stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
   ascent_ = static_cast<float>(ascent) * scale;
   lineHeight_ = static_cast<float>(ascent - descent + gap) * scale;
+  scale_ = scale;
   std::vector<uint32_t> codepoints;
   for (uint32_t c = 32; c < 127; ++c) codepoints.push_back(c);
   for (uint32_t c = 160; c < 256; ++c) codepoints.push_back(c);
   for (uint32_t c : {0x2022u, 0x2026u, 0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2605u, 0x2190u, 0x2192u, 0xFFFDu})
     codepoints.push_back(c);
-  const float onEdge = 128, distScale = 128.0f / Padding;
   for (uint32_t cp : codepoints) {
     int index = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
     if (index == 0 && cp != 0xFFFD && cp != ' ') continue;
     Glyph g;
+    g.index = index;
     int adv, lsb;
     stbtt_GetGlyphHMetrics(&info, index, &adv, &lsb);
     g.advance = static_cast<float>(adv) * scale;
-    int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* sdf = stbtt_GetGlyphSDF(&info, scale, index, Padding, static_cast<unsigned char>(onEdge), distScale, &w, &h, &xoff, &yoff);
-    if (sdf && w > 0 && h > 0 && atlas.Allocate(w, h, g.region)) {
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) atlas.SetPixel(g.region, x, y, 255, sdf[y * w + x]);
-      g.offsetX = static_cast<float>(xoff);
-      g.offsetY = static_cast<float>(yoff);
-      g.hasPicture = true;
+    // The box the distance field will fill: the glyph's bitmap box grown by the padding (an empty box
+    // has no picture).
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBoxSubpixel(&info, index, scale, scale, 0, 0, &x0, &y0, &x1, &y1);
+    if (x0 != x1 && y0 != y1) {
+      const int w = x1 - x0 + 2 * Padding, h = y1 - y0 + 2 * Padding;
+      if (atlas.Allocate(w, h, g.region)) {
+        g.offsetX = static_cast<float>(x0 - Padding);
+        g.offsetY = static_cast<float>(y0 - Padding);
+        g.hasPicture = true;
+      }
     }
-    if (sdf) stbtt_FreeSDF(sdf, nullptr);
     glyphs_[cp] = g;
   }
+  face_ = std::move(face);
+  atlas_ = &atlas;
   loaded_ = true;
   return true;
 }
 
+void Font::Draw(Glyph& g) const {
+  g.drawn = true;
+  if (!g.hasPicture || !face_ || !atlas_) return;
+  int w = 0, h = 0, xoff = 0, yoff = 0;
+  unsigned char* sdf = stbtt_GetGlyphSDF(&face_->info, scale_, g.index, Padding, static_cast<unsigned char>(kOnEdge),
+                                         kDistScale, &w, &h, &xoff, &yoff);
+  if (sdf && w == g.region.width && h == g.region.height) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) atlas_->SetPixel(g.region, x, y, 255, sdf[y * w + x]);
+    atlas_->MarkChanged(g.region);
+  }
+  if (sdf) stbtt_FreeSDF(sdf, nullptr);
+}
+
 const Glyph* Font::Find(uint32_t cp) const {
   auto it = glyphs_.find(cp);
-  if (it != glyphs_.end()) return &it->second;
-  it = glyphs_.find(0xFFFD);
-  return it != glyphs_.end() ? &it->second : nullptr;
+  if (it == glyphs_.end()) it = glyphs_.find(0xFFFD);
+  if (it == glyphs_.end()) return nullptr;
+  if (!it->second.drawn) Draw(it->second);
+  return &it->second;
 }
 
 float Font::Measure(std::string_view text, float size) const {

@@ -4,6 +4,7 @@
 // arithmetic and works without a GPU.
 #include "engine/render/Atlas.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,6 +17,9 @@ struct Glyph {
   float offsetX = 0, offsetY = 0;  // of the picture's top-left from the pen, bake pixels, y down
   float advance = 0;               // bake pixels
   bool hasPicture = false;
+  // The distance field is drawn into its region the first time the glyph is found (Font::Find).
+  bool drawn = false;
+  int index = 0;  // in the font file
 };
 
 // One glyph placed by a layout, in text units relative to the layout's top-left, y down.
@@ -37,7 +41,13 @@ class Font {
  public:
   static constexpr float BakeSize = 40;   // em size in pixels of the baked glyphs
   static constexpr int Padding = 5;       // distance-field border in pixels
-  // Bakes the glyphs of `path` into `atlas`. False (and a logged error) when the file cannot be read.
+  Font();
+  ~Font();
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+  // Reads the glyphs of `path` and gives each its region of `atlas`; a glyph's picture is drawn there
+  // the first time it is found, since drawing them all is most of a window's start. False (and a
+  // logged error) when the file cannot be read.
   bool Load(const std::string& path, Atlas& atlas);
   bool loaded() const { return loaded_; }
 
@@ -48,11 +58,17 @@ class Font {
   void Layout(std::string_view text, float size, float maxWidth, TextLayout& out) const;
   float Ascent(float size) const { return ascent_ * size / BakeSize; }
   float LineHeight(float size) const { return lineHeight_ * size / BakeSize; }
+  // The glyph, its picture drawn; U+FFFD for a codepoint the font lacks.
   const Glyph* Find(uint32_t codepoint) const;
 
  private:
-  std::unordered_map<uint32_t, Glyph> glyphs_;
-  float ascent_ = 0, lineHeight_ = 0;
+  void Draw(Glyph& g) const;
+  struct Face;
+  std::unique_ptr<Face> face_;
+  // The pictures are drawn from const lookups: what is drawn is a cache of what the file holds.
+  mutable std::unordered_map<uint32_t, Glyph> glyphs_;
+  Atlas* atlas_ = nullptr;
+  float ascent_ = 0, lineHeight_ = 0, scale_ = 0;
   bool loaded_ = false;
 };
 

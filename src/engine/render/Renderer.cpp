@@ -192,7 +192,9 @@ bool Renderer::Init() {
   f.sprite.viewProj = u(f.sprite.id, "uViewProj");
   f.sprite.texture = u(f.sprite.id, "uTexture");
 
-  const Atlas& atlas = UiResources::Get().atlas();
+  Atlas& atlas = UiResources::Get().atlas();
+  int ignoredTop = 0, ignoredBottom = 0;
+  atlas.TakeChangedRows(ignoredTop, ignoredBottom);  // the whole picture goes up now
   glGenTextures(1, &f.atlas);
   glBindTexture(GL_TEXTURE_2D, f.atlas);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas.width(), atlas.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, atlas.pixels().data());
@@ -631,10 +633,21 @@ void Renderer::DrawCamera(const Camera& camera) {
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     UploadBatch(f.spriteVbo, f.spriteCapacity, world_);
+    UploadAtlasChanges();
     DrawSprites(0, static_cast<uint32_t>(world_.size()), f.atlas, viewProj);
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_SCISSOR_TEST);
+}
+
+void Renderer::UploadAtlasChanges() {
+  Atlas& atlas = UiResources::Get().atlas();
+  int top = 0, bottom = 0;
+  if (!atlas.TakeChangedRows(top, bottom)) return;
+  glBindTexture(GL_TEXTURE_2D, frame_->atlas);
+  const size_t rowBytes = static_cast<size_t>(atlas.width()) * 4;
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, atlas.width(), bottom - top, GL_RGBA, GL_UNSIGNED_BYTE,
+                  atlas.pixels().data() + static_cast<size_t>(top) * rowBytes);
 }
 
 void Renderer::DrawUi() {
@@ -654,6 +667,7 @@ void Renderer::DrawUi() {
   // Models on the canvas: pixels on x and y, a deep z range, the viewer on -Z looking along +Z.
   Mat4 modelProj = glm::ortho(0.0f, f.screen.x, 0.0f, f.screen.y, -4000.0f, 4000.0f) * glm::scale(Mat4(1.0f), Vec3(1, 1, -1));
   UploadBatch(f.spriteVbo, f.spriteCapacity, batch);
+  UploadAtlasChanges();
   bool depthCleared = false;
   for (const UiCommand& cmd : canvas_.commands()) {
     switch (cmd.kind) {

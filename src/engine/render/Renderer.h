@@ -72,6 +72,8 @@ class Renderer final : public EngineSystem {
   void DrawSprites(uint32_t first, uint32_t count, unsigned texture, const Mat4& viewProj);
   void BuildBillboards(const Camera& camera, uint32_t mask);
   void DrawUi();
+  // Glyphs drawn into the atlas since the last upload (on their first use) go to the GPU.
+  void UploadAtlasChanges();
   GpuMesh* Upload(const std::shared_ptr<const Mesh>& mesh);
   RenderTarget* Target(const std::string& name, Vec2 size);
   void EvictMeshes();

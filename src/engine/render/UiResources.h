@@ -1,5 +1,6 @@
 #pragma once
-// The atlas with the generated sprites and the two UI fonts (regular and bold), built once on first use.
+// The atlas with the generated sprites and the two UI fonts (regular and bold), built on first use (a
+// glyph's picture when it is first shown).
 // CPU only: the renderer uploads the atlas; layout and tests use it without a GPU.
 #include "engine/render/Atlas.h"
 #include "engine/render/Font.h"
@@ -17,6 +18,7 @@ class UiResources {
   static constexpr const char* BoldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
   const Atlas& atlas() const { return atlas_; }
+  Atlas& atlas() { return atlas_; }  // the renderer takes the rows that changed
   // nullptr for an unknown name.
   const AtlasRegion* Sprite(std::string_view name) const;
   const AtlasRegion& White() const { return *Sprite("white"); }

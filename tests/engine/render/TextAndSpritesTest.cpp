@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 using namespace engine;
@@ -62,6 +64,36 @@ TEST(Font, BothFacesLoadFromTheSystemFonts) {
   EXPECT_TRUE(UiResources::Get().font(true).loaded());
   EXPECT_NE(Regular().Find(U'é'), nullptr);
   EXPECT_EQ(Regular().Find(0x4E2D), Regular().Find(0xFFFD)) << "a glyph the font lacks shows the replacement glyph";
+}
+
+// Glyph pictures are drawn the first time a glyph is found, and the rows they changed are handed on
+// for the GPU's copy; the box given at load must be the one the picture fills.
+TEST(Font, AGlyphIsDrawnIntoItsRegionWhenFirstFoundAndItsRowsAreMarkedChanged) {
+  Atlas atlas(512, 512);
+  Font font;
+  ASSERT_TRUE(font.Load(UiResources::RegularFontPath, atlas));
+  int top = 0, bottom = 0;
+  atlas.TakeChangedRows(top, bottom);
+  auto maxAlpha = [&](const AtlasRegion& r) {
+    uint8_t most = 0;
+    for (int y = 0; y < r.height; ++y)
+      for (int x = 0; x < r.width; ++x) most = std::max(most, atlas.AlphaAt(r, x, y));
+    return most;
+  };
+  const Glyph* w = font.Find(U'W');
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->hasPicture);
+  EXPECT_GT(maxAlpha(w->region), 150) << "the inside of the W is drawn (its edge is at 128)";
+  ASSERT_TRUE(atlas.TakeChangedRows(top, bottom));
+  EXPECT_LE(top, w->region.y);
+  EXPECT_GE(bottom, w->region.y + w->region.height);
+  EXPECT_FALSE(atlas.TakeChangedRows(top, bottom)) << "taken once";
+  font.Find(U'W');
+  EXPECT_FALSE(atlas.TakeChangedRows(top, bottom)) << "a drawn glyph is not drawn again";
+  const Glyph* space = font.Find(U' ');
+  ASSERT_NE(space, nullptr);
+  EXPECT_FALSE(space->hasPicture);
+  EXPECT_FALSE(atlas.TakeChangedRows(top, bottom)) << "a space has nothing to draw";
 }
 
 TEST(Font, WidthsScaleWithSizeAndFollowTheLetters) {
