@@ -129,7 +129,8 @@ void CanvasBuilder::Walk(GameObject* g, float alpha, bool root) {
     } else if (auto* text = dynamic_cast<Text*>(comp)) {
       if (rt) AddText(*text, *rt, a);
     } else if (auto* model = dynamic_cast<MeshRenderer*>(comp)) {
-      if (model->mesh) {
+      // A model faded out is not drawn at all: even unseen it would fill the depth buffer.
+      if (model->mesh && a > 0.001f) {
         EmitSprites();
         commands_.push_back({UiCommand::Kind::Model, 0, 0, nullptr, model, a});
       }

@@ -8,6 +8,7 @@
 #include "game/content/HeroModels.h"
 #include "game/content/MergeScene.h"
 #include "game/content/SoundRecipes.h"
+#include "game/content/SplashScene.h"
 #include "game/foundation/FoundationPrefabs.h"
 
 namespace content {
@@ -15,6 +16,7 @@ void RegisterGameContent() {
   foundation::RegisterFoundationPrefabs();
   RegisterHeroPrefabs();
   RegisterEconomyPrefabs();
+  RegisterSplashScene();
   RegisterMergeScene();
   RegisterBattleContent();
   RegisterArtGallery();
