@@ -45,7 +45,7 @@ constexpr const char* kUsage =
     "  --data-dir D        folder of the save and the key-value store\n"
     "                      (default: $TIDEMERGE_DATA_DIR, else $XDG_DATA_HOME/tidemerge)\n"
     "  --asset-dir D       read the game's assets from D instead of the installed ones\n"
-    "  --scene NAME        start in that scene (Merge, FightingGame, ...)\n"
+    "  --scene NAME        start in that scene (Merge, FightingGame, ...) instead of the splash\n"
     "  --window WxH        open the window at that size (default: the last size, else 9:16 filling\n"
     "                      the screen's height); F11 switches fullscreen on and off\n"
     "  --script FILE       drive the game with scripted input, one step a line:\n"

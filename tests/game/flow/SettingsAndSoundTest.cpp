@@ -234,8 +234,8 @@ TEST_F(SettingsTest, TheDesignerPanelDownloadsALevelTableAndRestarts) {
   EXPECT_EQ(load->text->text, "fail");
   Tap("ResetButton");
   Frames(2);
-  EXPECT_EQ(engine::SceneManager::Get().activeSceneName(), "Merge");
-  EXPECT_FALSE(Active("SettingPopup")) << "a fresh home screen";
+  EXPECT_EQ(engine::SceneManager::Get().activeSceneName(), "Splash") << "a restart boots the game again";
+  EXPECT_FALSE(Active("SettingPopup"));
   EXPECT_TRUE(Data().Debug) << "debug stays on";
 }
 
