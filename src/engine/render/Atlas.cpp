@@ -190,6 +190,25 @@ float Tentacle(Vec2 p) {
   return d;
 }
 
+// A hand pointing up with its index finger: palm, folded fingers, thumb and a cuff.
+float Hand(Vec2 p) {
+  float finger = Segment(p, {-0.14f, 0.0f}, {-0.14f, 0.74f}, 0.17f);
+  float palm = Box(p - Vec2(0.1f, -0.3f), {0.4f, 0.33f}, 0.2f);
+  float folded = std::min({Circle(p - Vec2(0.16f, 0.02f), 0.15f), Circle(p - Vec2(0.36f, -0.02f), 0.14f),
+                           Circle(p - Vec2(0.52f, -0.1f), 0.12f)});
+  float thumb = Segment(p, {-0.26f, -0.4f}, {-0.52f, -0.06f}, 0.13f);
+  float cuff = Box(p - Vec2(0.1f, -0.8f), {0.36f, 0.13f}, 0.05f);
+  return std::min({finger, palm, folded, thumb, cuff});
+}
+// Dark outline, light skin, a darker cuff: readable on any background whatever the tint.
+float HandShade(Vec2 p) {
+  if (Hand(p) > -0.08f) return 0.12f;
+  if (p.y < -0.66f) return 0.55f;
+  // The creases between the folded fingers and the palm.
+  float crease = std::min(Segment(p, {0.02f, -0.1f}, {0.62f, -0.2f}, 0.025f), Segment(p, {0.27f, 0.1f}, {0.27f, -0.1f}, 0.02f));
+  return crease < 0 ? 0.45f : 1.0f;
+}
+
 struct Shape {
   const char* name;
   std::function<float(Vec2)> distance;
@@ -200,7 +219,8 @@ struct Shape {
 
 const std::vector<std::string>& Sprites::Names() {
   static const std::vector<std::string> names = {"circle", "rounded", "coin",  "star", "lock", "play",      "video",    "gear",
-                                                 "back",   "heart",   "sword", "drop", "snowflake", "tentacle", "white", "soft"};
+                                                 "back",   "heart",   "sword", "drop", "snowflake", "tentacle", "hand",  "handDown",
+                                                 "white",  "soft"};
   return names;
 }
 
@@ -228,6 +248,8 @@ bool Sprites::Generate(Atlas& atlas, std::map<std::string, AtlasRegion, std::les
       {"drop", Drop, full},
       {"snowflake", Snowflake, full},
       {"tentacle", Tentacle, full},
+      {"hand", Hand, HandShade},
+      {"handDown", [](Vec2 p) { return Hand({p.x, -p.y}); }, [](Vec2 p) { return HandShade({p.x, -p.y}); }},
   };
   const float half = Size * 0.5f;
   for (const Shape& s : shapes) {

@@ -41,7 +41,7 @@ class Atlas {
 };
 
 // The sprites generated at start, by name: "circle", "rounded", "coin", "star", "lock", "play", "video",
-// "gear", "back", "heart", "sword", plus "white" (plain fills) and "soft" (particles, shadows).
+// "gear", "back", "heart", "sword", "hand" and "handDown" (a pointing finger), plus "white" (plain fills) and "soft" (particles, shadows).
 class Sprites {
  public:
   static constexpr int Size = 96;

@@ -57,6 +57,7 @@
 #include "game/rewards/LosePopup.h"
 #include "game/rewards/WinPopup.h"
 #include "game/content/SkillContent.h"
+#include "game/content/TutorialContent.h"
 #include "game/rewards/Popup.h"
 #include "game/skills/SkillPopup.h"
 
@@ -502,6 +503,7 @@ void BuildBattleScene(const BattleSceneOptions& options) {
     state->SetEnabled(false);
   gameplayObject->transform()->Find("GameplayLose")->GetComponent<game::GameplayLose>()->SetEnabled(false);
   AddBattleBackKey(canvas, ui);
+  AddBattleTutorial(root);
 
   AddAdManagers();
 }

@@ -9,6 +9,7 @@
 #include "game/content/RankScreen.h"
 #include "game/content/SceneAudio.h"
 #include "game/content/SettingsScreen.h"
+#include "game/content/TutorialContent.h"
 
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
@@ -512,6 +513,7 @@ void BuildMergeScene() {
     if (ui && !ui->SettingPopup && canvasHandle) ui->SettingPopup = BuildSettingPopup(canvasHandle.Get());
   });
   BuildSaveNotice(canvas);
+  AddMergeTutorials(canvas, screen, success);
   AddMergeBackKey(canvasObject, screen);
   AddClickSounds(canvasObject);
   AddBackgroundMusic();

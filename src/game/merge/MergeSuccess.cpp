@@ -4,6 +4,7 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/ui/Button.h"
 #include "game/data/Profile.h"
+#include "game/flow/Tutorial.h"
 #include "game/merge/DisplayHeroInfo.h"
 #include "game/merge/MergeMachine.h"
 #include "game/merge/MergeSceneUI.h"
@@ -76,7 +77,7 @@ void MergeSuccess::OnBackButtonClicked() {
   if (!screen) return;
   screen->ChangeState(MergeState::MergeAnimalTab);
   screen->ResetMachines();
-  if (mergeHeroTut) mergeHeroTut();
+  if (Tutorial* tutorial = mergeHeroTut.Get()) tutorial->CheckShowTutorial();
 }
 
 }  // namespace game

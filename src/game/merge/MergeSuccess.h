@@ -6,8 +6,6 @@
 #include "engine/Routine.h"
 #include "game/merge/MergeTabs.h"
 
-#include <functional>
-
 namespace engine {
 class Button;
 class GameObject;
@@ -17,6 +15,7 @@ class VirtualCamera;
 namespace game {
 
 class SwipeRotate;
+class Tutorial;
 
 class MergeSuccess : public MergeStateBehaviour {
  public:
@@ -26,8 +25,8 @@ class MergeSuccess : public MergeStateBehaviour {
   engine::Handle<engine::Button> backButton;
   engine::Handle<engine::Button> mergeButton;
   engine::Handle<game::SwipeRotate> swipeRotate;
-  // The hero-merge tutorial's check, run when the player goes back to the tabs (set by the tutorial).
-  std::function<void()> mergeHeroTut;
+  // The hero-merge tutorial, checked when the player goes back to the tabs.
+  engine::Handle<game::Tutorial> mergeHeroTut;
   bool playing = false;
 
   MergeState KEY() const override { return MergeState::MergeSuccess; }

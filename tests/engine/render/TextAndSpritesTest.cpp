@@ -57,6 +57,10 @@ INSTANTIATE_TEST_SUITE_P(Shapes, SpriteShape,
                                            Probe{"play", 30, 48, true}, Probe{"play", 80, 15, false}, Probe{"lock", 20, 62, true},
                                            Probe{"lock", 48, 29, false},  // inside the shackle
                                            Probe{"back", 20, 48, true}, Probe{"back", 70, 20, false}, Probe{"white", 2, 2, true},
+                                           Probe{"hand", 42, 10, true},     // the fingertip
+                                           Probe{"hand", 80, 12, false},    // beside the finger
+                                           Probe{"handDown", 42, 86, true}, // the fingertip, at the bottom
+                                           Probe{"handDown", 80, 86, false},
                                            Probe{"soft", 32, 32, true}, Probe{"soft", 1, 1, false}));
 
 TEST(Font, BothFacesLoadFromTheSystemFonts) {
