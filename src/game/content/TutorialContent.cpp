@@ -92,7 +92,8 @@ void AddMergeTutorials(Transform* canvas, game::MergeSceneUI* screen, game::Merg
   if (engine::Button* play = screen->fightingButton.Get()) {
     auto* clickPlay = Sequence<game::TutorialClickPlay>("TutorialClickPlay", play->transform());
     clickPlay->mergeTutorial = merge;
-    AddStep<game::StepClickPlay>(clickPlay, playHand, "StepClickPlay", {"tutorial_merge_click_play"});
+    // From above, clear of the new hero's rank ribbon under PLAY.
+    AddStep<game::StepClickPlay>(clickPlay, playHand, "StepClickPlay", {"tutorial_merge_click_play"})->placement = {{0, 200}, true};
   }
 
   game::TutorialHand* heroHand = BuildTutorialHand(canvas, "tutorialHeroHand");
@@ -109,8 +110,12 @@ void AddMergeTutorials(Transform* canvas, game::MergeSceneUI* screen, game::Merg
 void AddBattleTutorial(Transform* canvas) {
   game::TutorialHand* hand = BuildTutorialHand(canvas, "tutorialBattleHand");
   auto* fight = Sequence<game::TutorialBattleFight>("TutorialBattleFight", canvas);
-  AddStep<game::StepBattlePickHero>(fight, hand, "StepBattlePickHero", {"tutorial_battle_pick_hero"});
+  // The card row sits right above the bottom banner: the hand stands on the card's lower half so the
+  // banner never covers it.
+  const game::HandPlacement onCard{{80, -110}, false};
+  AddStep<game::StepBattlePickHero>(fight, hand, "StepBattlePickHero", {"tutorial_battle_pick_hero"})->placement = onCard;
   auto* click = AddStep<game::StepBattleClickFight>(fight, hand, "StepBattleClickFight", {"tutorial_battle_click_fight"});
+  click->cardPlacement = onCard;
   // FIGHT sits low, over the banner's edge: the hand points down at it from the field above.
   click->placement = {{0, 190}, true};
 }

@@ -6,6 +6,7 @@
 #include "engine/ui/Graphic.h"
 
 #include <cmath>
+#include <vector>
 
 namespace game {
 namespace {
@@ -23,10 +24,14 @@ void TutorialHand::Show(bool show) {
 void TutorialHand::PlaceAt(engine::Transform* target, engine::Vec2 offset, bool pointDown) {
   target_ = target;
   offset_ = offset;
-  if (pointDown != pointDown_ || !target) {
+  if (pointDown != pointDown_) {
     pointDown_ = pointDown;
-    if (engine::RectTransform* f = finger.Get())
-      if (auto* image = f->gameObject()->GetComponent<engine::Image>()) image->sprite = pointDown ? "handDown" : "hand";
+    // The finger and its shadow.
+    if (engine::RectTransform* f = finger.Get()) {
+      std::vector<engine::Image*> images;
+      f->gameObject()->GetComponentsInChildren(images, true);
+      for (engine::Image* image : images) image->sprite = pointDown ? "handDown" : "hand";
+    }
   }
   Follow();
 }
