@@ -26,12 +26,14 @@ namespace app {
 namespace {
 constexpr const char* kUsage =
     "usage: tidemerge balance [--levels A-B] [--seeds N] [--jobs N] [--roster autoplay|common|FILE]\n"
-    "                         [--skills none|auto] [--csv F] [--svg F]\n"
+    "                         [--players N] [--skills none|auto] [--csv F] [--svg F]\n"
     "  fights every level N times (seeds 1..N, default 30; levels default 1-40) in worker processes, as\n"
     "  many at once as --jobs (default: every core), and reports per level the win rate, the mean and\n"
     "  90th-percentile battle length, the timeouts and the mean enemy and hero power. Rosters: common\n"
-    "  (as many new Common heroes as the level has slots), autoplay (each level's heroes from an autoplay\n"
-    "  run; the default) or a roster file written by tidemerge autoplay --rosters FILE.\n";
+    "  (as many new Common heroes as the level has slots), autoplay (each level's heroes from autoplay\n"
+    "  runs; the default) or a roster file written by tidemerge autoplay --rosters FILE. With autoplay,\n"
+    "  --players N (default: as many as --seeds) plays N runs (seeds 1..N) and battle seed k fights with\n"
+    "  player k's heroes (counting round), so a level's rate is that of many players, not one player's draws.\n";
 
 // Slots open at a level (the battle's slot row: 1, 1, 3, 5, 8).
 int SlotsAt(int level) { return level >= 8 ? 5 : level >= 5 ? 4 : level >= 3 ? 3 : 2; }
@@ -149,6 +151,38 @@ bool RunJobs(std::deque<Job> queue, int jobs, std::vector<Result>& results, std:
   return true;
 }
 
+// Runs every command, at most `jobs` at a time, its output read and dropped; the exit codes in order
+// (-1 for one that could not start or died by a signal).
+std::vector<int> RunQuietly(const std::vector<std::vector<std::string>>& commands, int jobs) {
+  std::vector<int> codes(commands.size(), -1);
+  std::vector<std::pair<size_t, Worker>> running;
+  size_t next = 0;
+  while (next < commands.size() || !running.empty()) {
+    while (next < commands.size() && static_cast<int>(running.size()) < jobs) {
+      Worker w;
+      w.pid = Spawn(commands[next], w.fd);
+      if (w.pid >= 0) running.emplace_back(next, w);
+      ++next;
+    }
+    if (running.empty()) continue;
+    std::vector<pollfd> fds;
+    for (const auto& [index, w] : running) fds.push_back({w.fd, POLLIN, 0});
+    poll(fds.data(), fds.size(), 1000);
+    for (size_t i = running.size(); i-- > 0;) {
+      if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      auto& [index, w] = running[i];
+      char buffer[4096];
+      if (read(w.fd, buffer, sizeof buffer) > 0) continue;
+      close(w.fd);
+      int status = 0;
+      waitpid(w.pid, &status, 0);
+      codes[index] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      running.erase(running.begin() + static_cast<long>(i));
+    }
+  }
+  return codes;
+}
+
 std::vector<BalanceRow> Summarise(const std::vector<Result>& results) {
   std::map<int, std::vector<const Result*>> byLevel;
   for (const Result& r : results) byLevel[r.level].push_back(&r);
@@ -232,7 +266,7 @@ std::string BalanceSvg(const std::vector<BalanceRow>& rows, const std::string& t
     line += fmt::format("{}{:.1f},{:.1f}", line.empty() ? "" : " ", x + bar / 2, top + height * (1 - r.meanSeconds / longest));
   }
   // The lines that matter, over the bars.
-  for (auto [rate, colour, label] : {std::tuple{0.9, "#2a9d8f", "90 %"}, std::tuple{0.5, "#e63946", "50 %"}})
+  for (auto [rate, colour, label] : {std::tuple{0.9, "#1b5e57", "90 %"}, std::tuple{0.5, "#e63946", "50 %"}})
     s += fmt::format("<line x1=\"{0:.0f}\" x2=\"{1:.0f}\" y1=\"{2:.1f}\" y2=\"{2:.1f}\" stroke=\"{3}\" stroke-dasharray=\"6 4\" stroke-width=\"1.5\"/>\n",
                      left, width - right, y(rate), colour);
   s += fmt::format("<polyline points=\"{}\" fill=\"none\" stroke=\"#1d3557\" stroke-width=\"2\"/>\n", line);
@@ -257,7 +291,7 @@ int RunBalanceCommand(const std::vector<std::string>& args) {
       std::cout << kUsage;
       return 0;
     }
-  int first = 1, last = 40, seeds = 30, jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  int first = 1, last = 40, seeds = 30, players = 0, jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   std::string roster = "autoplay", skills = "auto", csv, svg;
   CommandWords w(args);
   std::string error;
@@ -271,6 +305,8 @@ int RunBalanceCommand(const std::vector<std::string>& args) {
       w.Int(jobs, 1, 1024);
     } else if (w.Is("--roster")) {
       w.Text(roster);
+    } else if (w.Is("--players")) {
+      w.Int(players, 1, 100);
     } else if (w.Is("--skills")) {
       if (w.Text(skills) && skills != "none" && skills != "auto") error = "--skills is none or auto, not '" + skills + "'";
     } else if (w.Is("--csv")) {
@@ -292,36 +328,33 @@ int RunBalanceCommand(const std::vector<std::string>& args) {
   std::filesystem::create_directories(work, ec);
   const std::string self = Self();
   auto cleanUp = [&] { std::filesystem::remove_all(work, ec); };
-  std::string rosterFile;
+  std::vector<std::string> rosterFiles;
+  // One player per seed unless told: players differ more in the heroes they draw than battles do.
+  if (players == 0) players = seeds;
   if (roster == "autoplay") {
-    // One player's road: the heroes it owns when it first meets each level.
-    rosterFile = (work / "rosters.json").string();
-    std::vector<Result> none;
-    std::deque<Job> autoplay{{0, 1,
-                              {self, "autoplay", "--levels", std::to_string(last), "--seed", "1", "--data-dir",
-                               (work / "autoplay").string(), "--rosters", rosterFile}}};
-    std::string why;
-    std::fprintf(stderr, "tidemerge balance: an autoplay run to level %d for the rosters\n", last);
-    int fd = -1;
-    pid_t pid = Spawn(autoplay.front().args, fd);
-    std::string sink;
-    char buffer[4096];
-    ssize_t n;
-    while (pid > 0 && (n = read(fd, buffer, sizeof buffer)) > 0) sink.append(buffer, static_cast<size_t>(n));
-    if (pid > 0) {
-      close(fd);
-      int status = 0;
-      waitpid(pid, &status, 0);
+    // Players' roads: the heroes each owns when it first meets each level.
+    std::vector<std::vector<std::string>> runs;
+    for (int player = 1; player <= players; ++player) {
+      rosterFiles.push_back((work / fmt::format("rosters{}.json", player)).string());
+      runs.push_back({self, "autoplay", "--levels", std::to_string(last), "--seed", std::to_string(player), "--data-dir",
+                      (work / fmt::format("autoplay{}", player)).string(), "--rosters", rosterFiles.back()});
     }
-    if (!std::filesystem::exists(rosterFile, ec)) {
-      std::cerr << "tidemerge balance: the autoplay run wrote no rosters\n";
-      cleanUp();
-      return 1;
+    std::fprintf(stderr, "tidemerge balance: %d autoplay run%s to level %d for the rosters\n", players, players == 1 ? "" : "s", last);
+    const std::vector<int> codes = RunQuietly(runs, jobs);
+    for (int i = 0; i < players; ++i) {
+      if (!std::filesystem::exists(rosterFiles[static_cast<size_t>(i)], ec)) {
+        std::cerr << "tidemerge balance: the autoplay run with seed " << i + 1 << " wrote no rosters\n";
+        cleanUp();
+        return 1;
+      }
+      if (codes[static_cast<size_t>(i)] != 0)
+        std::fprintf(stderr, "tidemerge balance: the autoplay run with seed %d ended before level %d (exit %d); the levels it did not reach use its last roster\n",
+                     i + 1, last, codes[static_cast<size_t>(i)]);
     }
   } else if (roster != "common") {
-    rosterFile = roster;
-    if (!std::filesystem::is_regular_file(rosterFile, ec)) {
-      std::cerr << "tidemerge balance: no roster file " << rosterFile << "\n";
+    rosterFiles.push_back(roster);
+    if (!std::filesystem::is_regular_file(roster, ec)) {
+      std::cerr << "tidemerge balance: no roster file " << roster << "\n";
       cleanUp();
       return 2;
     }
@@ -332,10 +365,10 @@ int RunBalanceCommand(const std::vector<std::string>& args) {
     for (int seed = 1; seed <= seeds; ++seed) {
       Job j{level, seed, {self, "battle", "--level", std::to_string(level), "--seed", std::to_string(seed), "--skills", skills,
                           "--data-dir", (work / fmt::format("b{}", index++)).string()}};
-      if (rosterFile.empty()) {
+      if (rosterFiles.empty()) {
         j.args.insert(j.args.end(), {"--heroes", std::to_string(SlotsAt(level))});
       } else {
-        j.args.insert(j.args.end(), {"--roster", rosterFile});
+        j.args.insert(j.args.end(), {"--roster", rosterFiles[static_cast<size_t>(seed - 1) % rosterFiles.size()]});
       }
       queue.push_back(std::move(j));
     }
@@ -353,7 +386,9 @@ int RunBalanceCommand(const std::vector<std::string>& args) {
   std::cout << BalanceCsv(rows);
   std::fprintf(stderr, "tidemerge balance: %zu battles in %.1f s on %d workers (%.0f a minute)\n", total, wall, jobs,
                wall > 0 ? total / wall * 60 : 0.0);
-  const std::string title = fmt::format("Win rate by level ({} roster, {} seeds, skills {})", roster == "autoplay" || roster == "common" ? roster : "file", seeds, skills);
+  const std::string who = roster == "autoplay" ? fmt::format("{} autoplay player{}", players, players == 1 ? "" : "s")
+                        : roster == "common" ? std::string("common roster") : std::string("roster file");
+  const std::string title = fmt::format("Win rate by level ({}, {} seeds, skills {})", who, seeds, skills);
   for (const auto& [file, text] : {std::pair{csv, BalanceCsv(rows)}, std::pair{svg, BalanceSvg(rows, title)}}) {
     if (file.empty()) continue;
     std::ofstream f(file);

@@ -1,12 +1,13 @@
 #pragma once
 // `tidemerge balance [--levels A-B] [--seeds N] [--jobs N] [--roster autoplay|common|FILE]
-// [--skills none|auto] [--csv F] [--svg F]`: the difficulty curve measured. Every level is fought N times
+// [--players N] [--skills none|auto] [--csv F] [--svg F]`: the difficulty curve measured. Every level is fought N times
 // (seeds 1..N), each battle a `tidemerge battle` worker process of its own, as many at once as --jobs
 // (default: every core). Per level it reports the win rate, the mean and 90th-percentile battle length,
 // the timeouts and the mean enemy and hero power: a table on the standard output, and as asked a CSV
 // file and an SVG chart. Rosters: `common` gives each battle as many new Common heroes as the level has
-// slots; `autoplay` takes each level's heroes from an autoplay run (seed 1), so the curve is the one a
-// player meets; FILE is such a roster file (tidemerge autoplay --rosters FILE).
+// slots; `autoplay` takes each level's heroes from --players autoplay runs (seeds 1..N, default one per
+// battle seed; battle seed k fights with player k's heroes, counting round), so the curve is the one players meet rather than
+// one player's luck with the heroes it drew; FILE is such a roster file (tidemerge autoplay --rosters FILE).
 #include <string>
 #include <vector>
 

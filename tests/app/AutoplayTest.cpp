@@ -148,4 +148,39 @@ TEST(BalanceTest, RowsAreTheBattlesTidemergeBattleFightsForTheSameSeeds) {
   std::filesystem::remove_all(dir);
 }
 
+// With autoplay rosters, battle seed k fights with player k's heroes (seeds 1 and 2 are two players
+// here): each row is what those battles give with the rosters the same autoplay runs write.
+TEST(BalanceTest, AutoplayRostersComeFromAsManyPlayersAsAsked) {
+  const std::filesystem::path dir = testsupport::FreshDataDir();
+  std::filesystem::create_directories(dir);
+  const std::string program = TIDEMERGE_PROGRAM;
+  const std::string csv = (dir / "curve.csv").string();
+  Output(program + " balance --levels 3 --seeds 2 --jobs 2 --roster autoplay --players 2 --csv " + csv + " 2>/dev/null");
+  std::ifstream in(csv);
+  std::string header, row;
+  ASSERT_TRUE(std::getline(in, header)) << "no CSV written";
+  ASSERT_TRUE(std::getline(in, row));
+  std::vector<app::BalanceRow> one(1);
+  one[0].level = 3;
+  std::vector<double> seconds;
+  for (int seed : {1, 2}) {
+    const std::string rosters = (dir / ("rosters" + std::to_string(seed) + ".json")).string();
+    Output(program + " autoplay --levels 3 --seed " + std::to_string(seed) + " --data-dir " + (dir / ("play" + std::to_string(seed))).string() +
+           " --rosters " + rosters + " 2>/dev/null");
+    const engine::Json j = engine::Json::parse(Output(program + " battle --level 3 --seed " + std::to_string(seed) +
+                                                      " --skills auto --roster " + rosters + " --data-dir " +
+                                                      (dir / ("battle" + std::to_string(seed))).string()));
+    one[0].battles += 1;
+    one[0].wins += j["result"] == "win";
+    one[0].meanSeconds += j["sim_seconds"].get<double>() / 2;
+    seconds.push_back(j["sim_seconds"].get<double>());
+    one[0].enemyPower += j["enemy_power"].get<double>() / 2;
+    one[0].heroPower += j["hero_power"].get<double>() / 2;
+  }
+  one[0].p90Seconds = std::max(seconds[0], seconds[1]);
+  const std::string expected = app::BalanceCsv(one);
+  EXPECT_EQ(row + "\n", expected.substr(expected.find('\n') + 1));
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
