@@ -106,6 +106,23 @@ std::string Output(const std::string& command) {
   return text;
 }
 
+// The CSV row (without its header) the balance tool writes for these two battles of one level.
+std::string RowOfTwo(int level, const engine::Json& a, const engine::Json& b) {
+  std::vector<app::BalanceRow> one(1);
+  one[0].level = level;
+  for (const engine::Json* j : {&a, &b}) {
+    one[0].battles += 1;
+    one[0].wins += (*j)["result"] == "win";
+    one[0].timeouts += (*j)["result"] == "timeout";
+    one[0].meanSeconds += (*j)["sim_seconds"].get<double>() / 2;
+    one[0].enemyPower += (*j)["enemy_power"].get<double>() / 2;
+    one[0].heroPower += (*j)["hero_power"].get<double>() / 2;
+  }
+  one[0].p90Seconds = std::max(a["sim_seconds"].get<double>(), b["sim_seconds"].get<double>());
+  const std::string csv = app::BalanceCsv(one);
+  return csv.substr(csv.find('\n') + 1);
+}
+
 TEST(BalanceTest, RowsAreTheBattlesTidemergeBattleFightsForTheSameSeeds) {
   const std::filesystem::path dir = testsupport::FreshDataDir();
   std::filesystem::create_directories(dir);
@@ -120,25 +137,14 @@ TEST(BalanceTest, RowsAreTheBattlesTidemergeBattleFightsForTheSameSeeds) {
   while (std::getline(in, row)) rows[std::stoi(row)] = row;
   ASSERT_EQ(rows.size(), 2u);
   for (int level : {2, 3}) {
-    std::vector<app::BalanceRow> one(1);
-    one[0].level = level;
-    std::vector<double> seconds;
+    std::vector<engine::Json> battles;
     for (int seed : {1, 2}) {
       const std::filesystem::path data = dir / ("battle-" + std::to_string(level) + "-" + std::to_string(seed));
-      const engine::Json j = engine::Json::parse(Output(program + " battle --level " + std::to_string(level) + " --seed " +
-                                                        std::to_string(seed) + " --skills auto --heroes " +
-                                                        std::to_string(level >= 3 ? 3 : 2) + " --data-dir " + data.string()));
-      one[0].battles += 1;
-      one[0].wins += j["result"] == "win";
-      one[0].timeouts += j["result"] == "timeout";
-      one[0].meanSeconds += j["sim_seconds"].get<double>() / 2;
-      seconds.push_back(j["sim_seconds"].get<double>());
-      one[0].enemyPower += j["enemy_power"].get<double>() / 2;
-      one[0].heroPower += j["hero_power"].get<double>() / 2;
+      battles.push_back(engine::Json::parse(Output(program + " battle --level " + std::to_string(level) + " --seed " +
+                                                   std::to_string(seed) + " --skills auto --heroes " +
+                                                   std::to_string(level >= 3 ? 3 : 2) + " --data-dir " + data.string())));
     }
-    one[0].p90Seconds = std::max(seconds[0], seconds[1]);
-    const std::string expected = app::BalanceCsv(one);
-    EXPECT_EQ(rows[level] + "\n", expected.substr(expected.find('\n') + 1)) << "level " << level;
+    EXPECT_EQ(rows[level] + "\n", RowOfTwo(level, battles[0], battles[1])) << "level " << level;
   }
   std::ifstream chart(svg);
   std::stringstream picture;
@@ -160,26 +166,15 @@ TEST(BalanceTest, AutoplayRostersComeFromAsManyPlayersAsAsked) {
   std::string header, row;
   ASSERT_TRUE(std::getline(in, header)) << "no CSV written";
   ASSERT_TRUE(std::getline(in, row));
-  std::vector<app::BalanceRow> one(1);
-  one[0].level = 3;
-  std::vector<double> seconds;
+  std::vector<engine::Json> battles;
   for (int seed : {1, 2}) {
     const std::string rosters = (dir / ("rosters" + std::to_string(seed) + ".json")).string();
     Output(program + " autoplay --levels 3 --seed " + std::to_string(seed) + " --data-dir " + (dir / ("play" + std::to_string(seed))).string() +
            " --rosters " + rosters + " 2>/dev/null");
-    const engine::Json j = engine::Json::parse(Output(program + " battle --level 3 --seed " + std::to_string(seed) +
-                                                      " --skills auto --roster " + rosters + " --data-dir " +
-                                                      (dir / ("battle" + std::to_string(seed))).string()));
-    one[0].battles += 1;
-    one[0].wins += j["result"] == "win";
-    one[0].meanSeconds += j["sim_seconds"].get<double>() / 2;
-    seconds.push_back(j["sim_seconds"].get<double>());
-    one[0].enemyPower += j["enemy_power"].get<double>() / 2;
-    one[0].heroPower += j["hero_power"].get<double>() / 2;
+    battles.push_back(engine::Json::parse(Output(program + " battle --level 3 --seed " + std::to_string(seed) + " --skills auto --roster " +
+                                                 rosters + " --data-dir " + (dir / ("battle" + std::to_string(seed))).string())));
   }
-  one[0].p90Seconds = std::max(seconds[0], seconds[1]);
-  const std::string expected = app::BalanceCsv(one);
-  EXPECT_EQ(row + "\n", expected.substr(expected.find('\n') + 1));
+  EXPECT_EQ(row + "\n", RowOfTwo(3, battles[0], battles[1]));
   std::filesystem::remove_all(dir);
 }
 
