@@ -53,7 +53,8 @@ constexpr const char* kUsage =
     "                      expect-inactive NAME, expect-text NAME TEXT, key NAME\n"
     "                      (escape, back, f11, f12), dump-tree, screenshot FILE, quit;\n"
     "                      watch-ad and close-ad play the full-screen ad on screen to\n"
-    "                      its end or close it now\n"
+    "                      its end or close it now; wait-loaded waits for the scene\n"
+    "                      change under way (or about to start) to end\n"
     "  --help              show this help\n"
     "  --version           show the version\n";
 

@@ -15,6 +15,7 @@
 #include "game/battle_ui/GameplayUI.h"
 #include "game/battle_ui/UIBattleHeroItem.h"
 #include "game/data/Profile.h"
+#include "game/flow/BettwenLoading.h"
 #include "game/merge/MergeMachine.h"
 #include "game/merge/MergeSceneUI.h"
 #include "game/merge/TabSelector.h"
@@ -102,6 +103,8 @@ std::string Autoplayer::Screen() {
   const std::string& scene = engine::SceneManager::Get().activeSceneName();
   if (const platform::HouseAdScreen* ad = platform::LocalAdServer::Get().FullScreen())
     return ad->kind == platform::AdKind::Interstitial ? "a full-screen ad" : "a rewarded video";
+  if (game::BettwenLoading::HasInstance() && game::BettwenLoading::Instance()->IsTransitioning())
+    return "the loading overlay on the way to \"" + game::BettwenLoading::Instance()->sceneName + "\"";
   if (game::MergeSceneUI* screen = game::MergeSceneUI::Instance.Get()) {
     if (Shown(screen->RewardConfirmPopup)) return "the home screen's animal video offer";
     switch (screen->CurrentState()) {
@@ -141,7 +144,9 @@ void Autoplayer::Tick() {
     --waitFrames_;
     return;
   }
+  // The loading overlay covers the screen from the tap until the next scene is up.
   if (engine::SceneManager::Get().IsLoading()) return;
+  if (game::BettwenLoading::HasInstance() && game::BettwenLoading::Instance()->IsTransitioning()) return;
   if (WatchAd()) {
     waitFrames_ = kSettleFrames;
     lastAction_ = "watch the ad to its end";

@@ -6,6 +6,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/ui/SceneQuery.h"
+#include "game/flow/BettwenLoading.h"
 #include "platform/ads/LocalAdServer.h"
 
 #include <cxxabi.h>
@@ -216,6 +217,21 @@ bool ScriptRunner::Tick() {
     framesToWait_ = 2;  // the close is reported, then the completion runs
     return true;
   }
+  if (loadStep_) {
+    const bool moving = game::BettwenLoading::HasInstance() && game::BettwenLoading::Instance()->IsTransitioning();
+    if (moving) {
+      loadSeen_ = true;
+      return true;
+    }
+    if (!loadSeen_) {
+      if (engine::Time::unscaledTime() < loadDeadline_) return true;
+      const Line& line = *loadStep_;
+      loadStep_ = nullptr;
+      Fail(line, "wait-loaded: no scene change started within " + std::to_string(static_cast<int>(kLoadWaitSeconds)) + " s");
+      return false;
+    }
+    loadStep_ = nullptr;
+  }
   while (next_ < lines_.size() && !finished_) {
     const Line& line = lines_[next_++];
     if (!Execute(line)) return !finished_;
@@ -299,6 +315,12 @@ bool ScriptRunner::Execute(const Line& line) {
   if (c == "watch-ad" || c == "close-ad") {
     adStep_ = &line;
     adDeadline_ = engine::Time::unscaledTime() + kAdWaitSeconds;
+    return false;
+  }
+  if (c == "wait-loaded") {
+    loadStep_ = &line;
+    loadDeadline_ = engine::Time::unscaledTime() + kLoadWaitSeconds;
+    loadSeen_ = false;
     return false;
   }
   if (c == "quit") {

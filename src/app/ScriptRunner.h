@@ -41,6 +41,10 @@ class ScriptRunner {
   static constexpr double kAdWaitSeconds = 10;
   const Line* adStep_ = nullptr;  // a watch-ad or close-ad waiting for its ad
   double adDeadline_ = 0;
+  static constexpr double kLoadWaitSeconds = 10;
+  const Line* loadStep_ = nullptr;  // a wait-loaded waiting for a scene change to end
+  double loadDeadline_ = 0;
+  bool loadSeen_ = false;
   long framesToWait_ = 0;
   double waitUntil_ = -1;
   bool finished_ = false;

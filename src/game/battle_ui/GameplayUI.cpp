@@ -2,7 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/SceneManager.h"
+#include "game/flow/BettwenLoading.h"
 #include "engine/World.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Button.h"
@@ -245,14 +245,7 @@ engine::Routine GameplayUI::IE_Preparing() {
   if (Gameplay* gameplay = Gameplay::Instance()) gameplay->ChangeState(GameplayStateKey::Playing);
 }
 
-void GameplayUI::OnBackClicked() {
-  // The loading overlay comes with the scene-transition work; until then the scene loads directly.
-  if (engine::SceneManager::Get().Find("Merge")) {
-    engine::SceneManager::Get().LoadSceneAsync("Merge");
-  } else {
-    engine::Log::Error("GameplayUI: the scene \"Merge\" is not registered");
-  }
-}
+void GameplayUI::OnBackClicked() { BettwenLoading::Instance()->Load("Merge"); }
 
 void GameplayUI::FadeOutUI() {
   if (game::VsHealthBarUI* bars = VsHealthBarUI.Get()) bars->FadeOut();

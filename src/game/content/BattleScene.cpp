@@ -53,6 +53,7 @@
 #include "game/content/BattleUi.h"
 #include "game/content/BattleUnits.h"
 #include "game/content/EnemyPrefabs.h"
+#include "game/content/LoadingOverlay.h"
 #include "game/foundation/Layers.h"
 #include "game/rewards/LosePopup.h"
 #include "game/rewards/WinPopup.h"
@@ -506,6 +507,7 @@ void BuildBattleScene(const BattleSceneOptions& options) {
   AddBattleTutorial(root);
 
   AddAdManagers();
+  EnsureLoadingOverlay();
 }
 
 void RegisterBattleContent() {

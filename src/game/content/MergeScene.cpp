@@ -5,6 +5,7 @@
 #include "game/content/ArtMergeMachine.h"
 #include "game/content/BackKeys.h"
 #include "game/content/EconomyUi.h"
+#include "game/content/LoadingOverlay.h"
 #include "game/content/SaveNotice.h"
 #include "game/content/RankScreen.h"
 #include "game/content/SceneAudio.h"
@@ -519,6 +520,7 @@ void BuildMergeScene() {
   AddBackgroundMusic();
 
   AddAdManagers();
+  EnsureLoadingOverlay();
 }
 
 }  // namespace content

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "game/flow/BettwenLoading.h"
 
 namespace game {
 
@@ -46,13 +47,12 @@ void ResetButton::OnDestroy() {
 }
 
 void ResetButton::Restart() {
-  auto& scenes = engine::SceneManager::Get();
-  if (scenes.Find(0)) {
-    scenes.LoadScene(0);
+  if (const engine::SceneInfo* boot = engine::SceneManager::Get().Find(0)) {
+    BettwenLoading::Instance()->Load(boot->name);
     return;
   }
   engine::Log::Info("restart: no boot scene in this build, going home");
-  scenes.LoadScene("Merge");
+  BettwenLoading::Instance()->Load("Merge");
 }
 
 }  // namespace game

@@ -30,8 +30,8 @@ class OnOffButton : public engine::Behaviour {
   engine::Handle<engine::Button> button;
 };
 
-// Loads the first scene of the game (the boot) at once; the persistent managers stay alive. Without a
-// boot scene it loads the home screen.
+// Goes back to the first scene of the game (the boot) through the loading overlay; the persistent
+// managers stay alive. Without a boot scene it goes to the home screen.
 class ResetButton : public engine::Behaviour {
  public:
   engine::Handle<engine::Button> button;

@@ -1,9 +1,8 @@
 #include "game/merge/MergeServices.h"
 
-#include "engine/Log.h"
-#include "engine/SceneManager.h"
 #include "game/ads/BannerManager.h"
 #include "game/analytics/Analytic.h"
+#include "game/flow/BettwenLoading.h"
 #include "game/flow/SoundManager.h"
 
 namespace game::mergeservices {
@@ -24,14 +23,6 @@ void ClaimItem(AnimalType animalType, int number, ItemAnimalFrom form) {
   Analytic::Instance()->ClaimItem(animalType, number, form);
 }
 
-void LoadScene(const std::string& sceneName) {
-  auto& scenes = engine::SceneManager::Get();
-  if (scenes.IsLoading()) return;
-  if (!scenes.Find(sceneName)) {
-    engine::Log::Errorf("scene \"{}\" is not available; staying on the home screen", sceneName);
-    return;
-  }
-  scenes.LoadSceneAsync(sceneName);
-}
+void LoadScene(const std::string& sceneName) { BettwenLoading::Instance()->Load(sceneName); }
 
 }  // namespace game::mergeservices

@@ -17,8 +17,8 @@ void OpenMergePopup();
 void ClickVideoAnimal(AnimalType animalType);
 void ClaimItem(AnimalType animalType, int number, ItemAnimalFrom form);
 
-// Goes to another scene (the battle). Refuses while a scene load is already under way; an unknown
-// scene is logged and the screen stays.
+// Goes to another scene (the battle) through the loading overlay. Ignored while a transition is under
+// way; an unknown scene is logged and the screen stays.
 void LoadScene(const std::string& sceneName);
 
 }  // namespace game::mergeservices

@@ -6,12 +6,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "game/ads/Ads.h"
+#include "game/flow/BettwenLoading.h"
 #include "game/data/Profile.h"
 #include "game/foundation/GameUtil.h"
 #include "game/foundation/Layers.h"
 #include "game/merge/HeroCreator.h"
 #include "game/merge/MergeServices.h"
-#include "game/rewards/SceneLoad.h"
 #include "game/rewards/WinPopup.h"
 
 #include <exception>
@@ -43,11 +43,11 @@ void LosePopup::Init() {
 }
 
 void LosePopup::OnReplayButtonClicked() {
-  Ads::Instance()->ShowInterstitial([] { rewards::LoadSceneOnce("FightingGame"); }, "inter");
+  Ads::Instance()->ShowInterstitial([] { BettwenLoading::Instance()->Load("FightingGame"); }, "inter");
 }
 
 void LosePopup::OnHomeButtonClicked() {
-  Ads::Instance()->ShowInterstitial([] { rewards::LoadSceneOnce("Merge"); }, "inter");
+  Ads::Instance()->ShowInterstitial([] { BettwenLoading::Instance()->Load("Merge"); }, "inter");
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "game/ads/Ads.h"
+#include "game/flow/BettwenLoading.h"
 #include "game/ads/BannerManager.h"
 #include "game/analytics/Analytic.h"
 #include "game/battle/Cage.h"
@@ -17,7 +18,6 @@
 #include "game/flow/SoundManager.h"
 #include "game/foundation/KordoUtils.h"
 #include "game/merge/MergeServices.h"
-#include "game/rewards/SceneLoad.h"
 #include "game/rewards/UICoinCollect.h"
 #include "game/rewards/UIRewardAnimal.h"
 
@@ -262,7 +262,7 @@ void WinPopup::NextLevel() {
   leaving = true;
   Profile::Instance()->UserData().Level += 1;
   Profile::Instance()->RequestSave();
-  Ads::Instance()->ShowInterstitial([] { rewards::LoadSceneOnce("Merge"); }, "inter");
+  Ads::Instance()->ShowInterstitial([] { BettwenLoading::Instance()->Load("Merge"); }, "inter");
   Analytic::Instance()->UpdateLevelProperty(Profile::Instance()->UserData().Level);
 }
 

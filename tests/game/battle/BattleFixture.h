@@ -14,6 +14,7 @@
 #include "game/skills/SkillPopup.h"
 #include "game/skills/UISkill.h"
 #include "support/EngineFixture.h"
+#include "support/LoadingSupport.h"
 
 namespace battletest {
 

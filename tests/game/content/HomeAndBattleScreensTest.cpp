@@ -88,8 +88,7 @@ TEST_F(BattleTest, EscapeDuringPreparationGoesHomeAndDuringTheFightDoesNothing) 
   ASSERT_TRUE(engine::SceneManager::Get().LoadScene("FightingGame"));
   Frames(200);
   PressEscape();
-  Frames(5);
-  EXPECT_EQ(engine::SceneManager::Get().activeSceneName(), "Merge");
+  EXPECT_TRUE(testsupport::UntilSceneLoaded("Merge"));
 }
 
 }  // namespace

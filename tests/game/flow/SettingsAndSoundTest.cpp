@@ -233,7 +233,7 @@ TEST_F(SettingsTest, TheDesignerPanelDownloadsALevelTableAndRestarts) {
   EXPECT_FALSE(load->loading);
   EXPECT_EQ(load->text->text, "fail");
   Tap("ResetButton");
-  Frames(2);
+  EXPECT_TRUE(testsupport::UntilLoadDone());
   EXPECT_EQ(engine::SceneManager::Get().activeSceneName(), "Splash") << "a restart boots the game again";
   EXPECT_FALSE(Active("SettingPopup"));
   EXPECT_TRUE(Data().Debug) << "debug stays on";

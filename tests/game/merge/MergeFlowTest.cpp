@@ -85,8 +85,7 @@ TEST_F(MergeSceneTest, ANewPlayerMergesThreeAnimalsIntoACommonHero) {
   game::MergeSuccess::OnPlayClicked.Add([&] { ++plays; });
   Tap("fightingButton");
   EXPECT_EQ(plays, 1);
-  Frames(5);
-  EXPECT_EQ(engine::SceneManager::Get().activeSceneName(), "FightingGame");
+  EXPECT_TRUE(testsupport::UntilSceneLoaded("FightingGame"));
   EXPECT_TRUE(profile()->UserData().IsTutorialMergeClickPlay);
   game::MergeSuccess::OnPlayClicked.Clear();
 }

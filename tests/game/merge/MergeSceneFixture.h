@@ -1,6 +1,7 @@
 #pragma once
 // The real "Merge" scene on a fresh headless engine, driven by taps on named objects.
 #include "support/EngineFixture.h"
+#include "support/LoadingSupport.h"
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"

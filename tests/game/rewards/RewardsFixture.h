@@ -64,10 +64,8 @@ class RewardsTest : public BattleTest {
     return n;
   }
 
-  // Runs frames until the scene changes (at most 10 s); the coins land first.
-  static void UntilSceneIs(const std::string& name) {
-    for (int i = 0; i < 600 && Scene() != name; ++i) Frames(1);
-  }
+  // Runs frames until the scene has changed and its loading overlay is gone; the coins land first.
+  static void UntilSceneIs(const std::string& name) { testsupport::UntilSceneLoaded(name); }
 };
 
 }  // namespace battletest

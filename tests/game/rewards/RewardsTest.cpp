@@ -55,7 +55,7 @@ TEST_P(LoseWayOutTest, LoadsItsSceneBehindTheInterstitialAndKeepsTheLevel) {
   ASSERT_TRUE(testsupport::WatchAd());
   EXPECT_EQ(engine::Time::timeScale(), 1);
   other->Press();  // a second way out while the first loads starts no second load
-  Frames(10);
+  ASSERT_TRUE(testsupport::UntilLoadDone());
   EXPECT_EQ(Scene(), GetParam().scene);
   // A replay builds the battle again; going home builds no battle.
   EXPECT_EQ(Data().PlayNumber, plays + (std::string(GetParam().scene) == "FightingGame" ? 1 : 0));
