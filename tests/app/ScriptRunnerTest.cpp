@@ -6,9 +6,12 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/RectTransform.h"
+#include "engine/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Graphic.h"
+#include "game/content/LoadingOverlay.h"
+#include "game/flow/BettwenLoading.h"
 
 using namespace engine;
 
@@ -189,3 +192,31 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"EmptyAssetDir", {"--asset-dir", ""}, "--asset-dir needs a folder"}),
     [](const ::testing::TestParamInfo<OptionCase>& i) { return std::string(i.param.name); });
 }  // namespace
+
+TEST_F(ScriptRunnerTest, WaitLoadedHoldsTheScriptUntilTheSceneChangeHasEnded) {
+  SceneManager::Get().Register("Here", 1, [] { content::EnsureLoadingOverlay(); });
+  SceneManager::Get().Register("There", 2, [] { GameObject::Create("thereMarker"); });
+  ASSERT_TRUE(SceneManager::Get().LoadScene("Here"));
+  app::ScriptRunner r;
+  r.LoadText("frames 2\nwait-loaded\nexpect-active thereMarker\n");
+  EXPECT_TRUE(r.Tick());
+  game::BettwenLoading::Instance()->Load("There");
+  int frames = 0;
+  while (r.Tick() && frames < 900) {
+    Frames(1);
+    ++frames;
+    if (game::BettwenLoading::Instance()->IsTransitioning()) {
+      EXPECT_FALSE(r.Finished());
+    }
+  }
+  EXPECT_TRUE(r.Finished());
+  EXPECT_EQ(r.ExitCode(), 0);
+  EXPECT_FALSE(game::BettwenLoading::Instance()->IsTransitioning());
+
+  // No scene change at all: the step gives up after 10 s and fails the run.
+  app::ScriptRunner idle;
+  idle.LoadText("wait-loaded\n");
+  for (int i = 0; i < 900 && idle.Tick(); ++i) Frames(1);
+  EXPECT_TRUE(idle.Finished());
+  EXPECT_EQ(idle.ExitCode(), 1);
+}
