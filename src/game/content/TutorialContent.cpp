@@ -11,6 +11,7 @@
 #include "game/merge/MergeSceneUI.h"
 #include "game/merge/MergeSuccess.h"
 #include "game/merge/TabSelector.h"
+#include "game/rewards/RewardConfirmPopup.h"
 
 #include <string>
 #include <vector>
@@ -105,6 +106,11 @@ void AddMergeTutorials(Transform* canvas, game::MergeSceneUI* screen, game::Merg
   pick->heroMachine = screen->heroMergeMachine;
   AddStep<game::StepClickMergeButton>(hero, heroHand, "StepClickMergeButton", {"tutorial_hero_click_merge"});
   success->mergeHeroTut = hero;
+
+  // The hands go over the cards and buttons but under the dialogs: the video offer covers them.
+  if (game::RewardConfirmPopup* offer = screen->RewardConfirmPopup.Get(); offer && offer->transform()->parent() == canvas)
+    for (game::TutorialHand* hand : {mergeHand, playHand, heroHand})
+      hand->transform()->parent()->SetSiblingIndex(offer->transform()->GetSiblingIndex());
 }
 
 void AddBattleTutorial(Transform* canvas) {

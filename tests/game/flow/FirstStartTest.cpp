@@ -13,15 +13,9 @@
 #include "game/merge/MergeSceneUI.h"
 #include "game/rewards/WinPopup.h"
 
-using tutorialtest::PointedAt;
-using tutorialtest::TapWhereTheHandPoints;
+using namespace tutorialtest;
 
 namespace {
-
-constexpr const char* kMergeHand = "tutorialMergeHand";
-constexpr const char* kPlayHand = "tutorialPlayHand";
-constexpr const char* kHeroHand = "tutorialHeroHand";
-constexpr const char* kBattleHand = "tutorialBattleHand";
 
 bool HandOn(const char* layer, const std::string& target) { return PointedAt(layer) == target; }
 bool NoHandOnTheHomeScreen() {

@@ -7,12 +7,10 @@
 #include "game/battle/SlotManager.h"
 #include "game/flow/TutorialSteps.h"
 
-using tutorialtest::PointedAt;
-using tutorialtest::TapWhereTheHandPoints;
+using namespace tutorialtest;
 
 namespace {
 
-constexpr const char* kBattleHand = "tutorialBattleHand";
 
 game::TutorialBattleFight* Fight() { return engine::FindObjectOfType<game::TutorialBattleFight>(); }
 

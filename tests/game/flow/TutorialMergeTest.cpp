@@ -9,18 +9,15 @@
 #include "game/merge/MergeSuccess.h"
 #include "game/merge/UIAnimalItem.h"
 #include "game/merge/UIHeroItem.h"
+#include "game/rewards/RewardConfirmPopup.h"
 
 #include <algorithm>
 
 using game::AnimalType;
-using tutorialtest::PointedAt;
-using tutorialtest::TapWhereTheHandPoints;
+using namespace tutorialtest;
 
 namespace {
 
-constexpr const char* kMergeHand = "tutorialMergeHand";
-constexpr const char* kPlayHand = "tutorialPlayHand";
-constexpr const char* kHeroHand = "tutorialHeroHand";
 
 template <typename T>
 T* Sequence() {
@@ -191,6 +188,20 @@ TEST_F(MergeSceneTest, LeavingTheHeroTabMidwayPointsBackAtItAndBringsPlayBack) {
   EXPECT_EQ(hero->stepIndex, 0);
   EXPECT_EQ(PointedAt(kHeroHand), "heroTab");
   EXPECT_TRUE(Active("fightingButton")) << "the way to the battle is open again";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MergeSceneTest, TheVideoOfferCoversTheTutorialHand) {
+  game::MergeSceneUI* screen = LoadMerge();
+  Tap("animalCard_Shark");  // an empty card: the offer of one more animal
+  ASSERT_TRUE(Active("RewardConfirmPopup"));
+  EXPECT_EQ(PointedAt(kMergeHand), "animalCard_Squid") << "the hand still shows where to tap once the offer is closed";
+  const int offer = screen->RewardConfirmPopup->transform()->GetSiblingIndex();
+  for (const char* layer : {kMergeHand, kPlayHand, kHeroHand})
+    EXPECT_LT(engine::GameObject::Find(layer)->transform()->GetSiblingIndex(), offer) << layer << " is drawn under the offer";
 }
 
 }  // namespace

@@ -16,6 +16,12 @@
 
 namespace tutorialtest {
 
+// The hands' layers on the home screen and in the battle.
+inline constexpr const char* kMergeHand = "tutorialMergeHand";
+inline constexpr const char* kPlayHand = "tutorialPlayHand";
+inline constexpr const char* kHeroHand = "tutorialHeroHand";
+inline constexpr const char* kBattleHand = "tutorialBattleHand";
+
 // The hand of a layer ("tutorialMergeHand", "tutorialPlayHand", "tutorialHeroHand", "tutorialBattleHand").
 inline game::TutorialHand* Hand(const std::string& layer) {
   engine::GameObject* g = engine::GameObject::Find(layer);
