@@ -194,8 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
 }  // namespace
 
 TEST_F(ScriptRunnerTest, WaitLoadedHoldsTheScriptUntilTheSceneChangeHasEnded) {
-  SceneManager::Get().Register("Here", 1, [] { content::EnsureLoadingOverlay(); });
-  SceneManager::Get().Register("There", 2, [] { GameObject::Create("thereMarker"); });
+  SceneManager::Get().Register("Here", 47, [] { content::EnsureLoadingOverlay(); });
+  SceneManager::Get().Register("There", 48, [] { GameObject::Create("thereMarker"); });
   ASSERT_TRUE(SceneManager::Get().LoadScene("Here"));
   app::ScriptRunner r;
   r.LoadText("frames 2\nwait-loaded\nexpect-active thereMarker\n");

@@ -68,10 +68,8 @@ void BettwenLoading::OnTweenDone() {
 }
 
 void BettwenLoading::OnUpdate() {
-  const float target = fillAmount;
   const float step = engine::Time::deltaTime() * fillSpeed;
-  float shown = DisplayedFill();
-  shown = shown < target ? std::min(target, shown + step) : std::max(target, shown - step);
+  const float shown = std::clamp(fillAmount, DisplayedFill() - step, DisplayedFill() + step);
   displayed_ = shown;
   if (engine::Image* image = fillImage.Get()) image->fillAmount = shown;
 }

@@ -20,8 +20,7 @@ void Loading::OnUpdate() {
   engine::Image* image = fillImage.Get();
   if (!image) return;
   const float step = engine::Time::deltaTime() * fillSpeed;
-  const float shown = image->fillAmount;
-  image->fillAmount = shown < fillAmount ? std::min(fillAmount, shown + step) : std::max(fillAmount, shown - step);
+  image->fillAmount = std::clamp(fillAmount, image->fillAmount - step, image->fillAmount + step);
 }
 
 engine::Routine Loading::IE_Load() {

@@ -27,11 +27,11 @@ class LoadingOverlayTest : public testsupport::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     auto& scenes = engine::SceneManager::Get();
-    scenes.Register("Home", 1, [] {
+    scenes.Register("Home", 41, [] {
       engine::GameObject::Create("homeMarker");
       content::EnsureLoadingOverlay();
     });
-    scenes.Register("Away", 2, [] {
+    scenes.Register("Away", 42, [] {
       engine::GameObject::Create("awayMarker");
       content::EnsureLoadingOverlay();
     });
@@ -185,35 +185,35 @@ class BareLoadingTest : public testsupport::EngineTest {};
 
 TEST_F(BareLoadingTest, WithoutAnAuthoredOverlayTheSceneStillChanges) {
   auto& scenes = engine::SceneManager::Get();
-  scenes.Register("First", 1, [] { engine::GameObject::Create("first"); });
-  scenes.Register("Second", 2, [] { engine::GameObject::Create("second"); });
-  ASSERT_TRUE(scenes.LoadScene("First"));
-  BettwenLoading::Instance()->Load("Second");
+  scenes.Register("BareFirst", 43, [] { engine::GameObject::Create("first"); });
+  scenes.Register("BareSecond", 44, [] { engine::GameObject::Create("second"); });
+  ASSERT_TRUE(scenes.LoadScene("BareFirst"));
+  BettwenLoading::Instance()->Load("BareSecond");
   EXPECT_TRUE(log.Contains("no group to show", engine::LogLevel::Warning));
   ASSERT_TRUE(testsupport::UntilLoadDone());
-  EXPECT_EQ(scenes.activeSceneName(), "Second");
+  EXPECT_EQ(scenes.activeSceneName(), "BareSecond");
 }
 
 TEST_F(BareLoadingTest, TheSceneLoaderLetsItsSceneInOnlyWithAFullBar) {
   auto& scenes = engine::SceneManager::Get();
-  scenes.Register("Boot", 0, [] {
+  scenes.Register("LoaderBoot", 45, [] {
     engine::GameObject* g = engine::GameObject::CreateUI("bar");
     auto* bar = g->AddComponent<engine::Image>();
     bar->fillAmount = 0.5f;
     auto* loading = g->AddComponent<game::Loading>();
-    loading->sceneName = "Next";
+    loading->sceneName = "LoaderNext";
     loading->fillImage = bar;
   });
-  scenes.Register("Next", 1, [] { engine::GameObject::Create("next"); });
-  ASSERT_TRUE(scenes.LoadScene("Boot"));
+  scenes.Register("LoaderNext", 46, [] { engine::GameObject::Create("next"); });
+  ASSERT_TRUE(scenes.LoadScene("LoaderBoot"));
   auto* bar = engine::GameObject::Find("bar")->GetComponent<engine::Image>();
   EXPECT_EQ(bar->fillAmount, 0) << "emptied when created";
   float lastWhileBooting = 0;
-  for (int i = 0; i < 120 && scenes.activeSceneName() == "Boot"; ++i) {
+  for (int i = 0; i < 120 && scenes.activeSceneName() == "LoaderBoot"; ++i) {
     lastWhileBooting = bar->fillAmount;
     Frames(1);
   }
-  EXPECT_EQ(scenes.activeSceneName(), "Next");
+  EXPECT_EQ(scenes.activeSceneName(), "LoaderNext");
   EXPECT_GT(lastWhileBooting, 0.99f);
 }
 
