@@ -153,8 +153,9 @@ void EnsureLoadingOverlay() {
   tip->gameObject()->AddComponent<LoadingTip>()->text = tip;
 
   // The bar: a dark track, the gold fill with a shine along its top, the label and the percentage.
-  UiText("loadingLabel", content, {0.5f, 0}, {-250, 370}, {400, 70}, engine::Localization::Get("loading"), 48, Color::White());
-  engine::Text* percent = UiText("loadingPercent", content, {0.5f, 0}, {300, 370}, {300, 70}, "0%", 48, kGold);
+  engine::Text* label = UiText("loadingLabel", content, {0.5f, 0}, {-220, 370}, {420, 70}, engine::Localization::Get("loading"), 48, Color::White());
+  label->alignment = engine::TextAnchor::MiddleLeft;
+  engine::Text* percent = UiText("loadingPercent", content, {0.5f, 0}, {280, 370}, {300, 70}, "0%", 48, kGold);
   percent->alignment = engine::TextAnchor::MiddleRight;
   GameObject* track = Deco("loadingTrack", content, {0.5f, 0}, {0, 290}, {860, 72}, Color::FromHex(0x041628), 36);
   Deco("loadingTrackEdge", track->transform(), {0.5f, 0.5f}, {0, 0}, {848, 60}, Color::FromHex(0x0b2a47), 30);
@@ -173,6 +174,8 @@ void EnsureLoadingOverlay() {
   appear->fill = fill;
   appear->percentText = percent;
   appear->shine = shine;
+  appear->label = label;
+  appear->labelText = label->text;
 
   auto* loading = root->AddComponent<game::BettwenLoading>();
   loading->fillImage = fill;

@@ -1,6 +1,7 @@
 #include "game/flow/LoadingAppear.h"
 
 #include "engine/Math.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "engine/ui/CanvasGroup.h"
@@ -15,6 +16,7 @@ namespace game {
 
 void LoadingAppear::OnEnable() {
   shownPercent_ = -1;
+  shownDots_ = -1;
   OnUpdate();
   engine::CanvasGroup* group = content.Get();
   if (!group) {
@@ -32,6 +34,14 @@ void LoadingAppear::OnEnable() {
 }
 
 void LoadingAppear::OnUpdate() {
+  if (engine::Text* t = label.Get()) {
+    const int dots = static_cast<int>(engine::Time::unscaledTime() * 2.5) % 4;
+    if (dots != shownDots_) {
+      shownDots_ = dots;
+      // Written in place: the text keeps its capacity, so this allocates nothing after the first time.
+      t->text.assign(labelText).append(static_cast<size_t>(dots), '.');
+    }
+  }
   const engine::Image* image = fill.Get();
   if (!image) return;
   if (engine::Image* s = shine.Get()) s->fillAmount = image->fillAmount;
