@@ -10,6 +10,7 @@
 #include "game/ads/Ads.h"
 #include "game/flow/BettwenLoading.h"
 #include "game/flow/LoadingAppear.h"
+#include "game/merge/MergeMachine.h"
 #include "game/merge/MergeSceneUI.h"
 #include "platform/ads/AdServices.h"
 #include "support/AdsSupport.h"
@@ -135,6 +136,26 @@ INSTANTIATE_TEST_SUITE_P(Flow, SceneTransitionsTest,
                                            Caller{"ReplayAfterALoss", Way::Replay, "FightingGame", "FightingGame"},
                                            Caller{"SettingsReset", Way::Reset, "Merge", ""}),
                          [](const ::testing::TestParamInfo<Caller>& info) { return std::string(info.param.name); });
+
+TEST_F(RewardsTest, TheOverlayTakesEveryTapWhileItIsUp) {
+  AddHero(300, 60);
+  ASSERT_TRUE(engine::SceneManager::Get().LoadScene("Merge"));
+  Frames(30);
+  game::MergeSceneUI* screen = game::MergeSceneUI::Instance.Get();
+  game::MergeMachine* machine = screen->currentMachine.Get();
+  ASSERT_NE(machine, nullptr);
+  engine::Vec2 play, card;
+  ASSERT_TRUE(engine::SceneQuery::ScreenPointOf("fightingButton", play));
+  ASSERT_TRUE(engine::SceneQuery::ScreenPointOf("animalCard_Crab", card));
+  engine::Input::QueueTap(play);
+  Frames(3);
+  ASSERT_TRUE(testsupport::Transitioning());
+  Frames(20);  // the overlay is in
+  engine::Input::QueueTap(card);
+  Frames(3);
+  EXPECT_EQ(machine->GetJumpInCount(), 0) << "the card under the overlay was not reached";
+  ASSERT_TRUE(testsupport::UntilSceneLoaded("FightingGame"));
+}
 
 TEST_F(RewardsTest, TheMrecStandsOnTheOverlayWhileItIsUpAndGoesWithIt) {
   AddHero(300, 60);
