@@ -3,6 +3,7 @@
 #include "game/content/AdContent.h"
 #include "game/content/AgeScreen.h"
 #include "game/content/HeroModels.h"
+#include "game/content/LoadingOverlay.h"
 #include "game/content/PopupKit.h"
 #include "game/content/SceneAudio.h"
 #include "game/content/StoryScreen.h"
@@ -189,6 +190,7 @@ void BuildSplashScene() {
   camera->backgroundColor = kDeep;
   camera->cullingMask = ~(foundation::Layers::UI_MASK | foundation::Layers::RENDER_TEXTURE_MASK);
   AddAdManagers();
+  EnsureLoadingOverlay();
   AddBackgroundMusic();
 
   GameObject* root = GameObject::CreateUI("SplashLoading", nullptr);

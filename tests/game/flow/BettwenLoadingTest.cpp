@@ -7,6 +7,7 @@
 #include "engine/World.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "game/content/GameContent.h"
 #include "game/content/LoadingOverlay.h"
 #include "game/flow/BettwenLoading.h"
 #include "game/flow/Loading.h"
@@ -216,5 +217,30 @@ TEST_F(BareLoadingTest, TheSceneLoaderLetsItsSceneInOnlyWithAFullBar) {
   EXPECT_EQ(scenes.activeSceneName(), "LoaderNext");
   EXPECT_GT(lastWhileBooting, 0.99f);
 }
+
+}  // namespace
+
+namespace {
+
+// Whatever scene a run starts in, the overlay is there before the first scene change.
+class FirstSceneTest : public testsupport::EngineTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FirstSceneTest, HasTheOverlayReadyAndHidden) {
+  content::RegisterGameContent();
+  const engine::SceneInfo* boot = engine::SceneManager::Get().Find(0);
+  const std::string scene = std::string(GetParam()) == "Boot" ? (boot ? boot->name : "Merge") : GetParam();
+  ASSERT_TRUE(engine::SceneManager::Get().LoadScene(scene));
+  Frames(2);
+  ASSERT_TRUE(BettwenLoading::HasInstance());
+  BettwenLoading* overlay = BettwenLoading::Instance();
+  ASSERT_TRUE(overlay->group && overlay->fillImage && overlay->adsPlactRect && overlay->scaler) << "built whole";
+  EXPECT_FALSE(overlay->group->activeSelf());
+  ASSERT_TRUE(engine::SceneManager::Get().LoadScene("FightingGame"));
+  Frames(2);
+  EXPECT_EQ(BettwenLoading::Instance(), overlay) << "kept across loads, not made again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Start, FirstSceneTest, ::testing::Values("Boot", "Merge", "FightingGame"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
