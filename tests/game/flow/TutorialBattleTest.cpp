@@ -81,3 +81,25 @@ TEST_F(TutorialBattle, ABattleWithNoHeroCardLogsAndShowsNoHand) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TutorialBattle, LeavingMidwayAndComingBackStartsItAgainWithNothingLeftListening) {
+  AddHero(300, 60);
+  OpenBattle();
+  ASSERT_EQ(Fight()->stepIndex, 0);
+  const size_t listening = game::SlotManager::OnHeroPlaced.Count();  // the battle's own listeners and the step
+  // Back to the home screen while the hand waits on the card, then into a new battle.
+  ASSERT_TRUE(engine::SceneManager::Get().LoadScene("Merge"));
+  Frames(5);
+  OpenBattle();
+  game::TutorialBattleFight* fight = Fight();
+  ASSERT_NE(fight, nullptr);
+  EXPECT_EQ(fight->stepIndex, 0);
+  TapWhereTheHandPoints(kBattleHand);  // the placement is raised to this battle's step only
+  Frames(1);
+  EXPECT_EQ(fight->stepIndex, 1);
+  EXPECT_EQ(game::SlotManager::OnHeroPlaced.Count(), listening - 1) << "the ended step stopped listening, the left battle's step too";
+}
+
+}  // namespace
