@@ -58,13 +58,15 @@ std::string Self() {
   return ec ? std::string("tidemerge") : p.string();
 }
 
-// A child running `argv` with its standard output on a pipe; -1 when it could not start.
-pid_t Spawn(const std::vector<std::string>& argv, int& readFd) {
+// A child running `argv` with its standard output (and, when asked, its errors) on a pipe; -1 when it
+// could not start.
+pid_t Spawn(const std::vector<std::string>& argv, int& readFd, bool withErrors = false) {
   int fds[2];
   if (pipe(fds) != 0) return -1;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  if (withErrors) posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
   posix_spawn_file_actions_addclose(&actions, fds[0]);
   posix_spawn_file_actions_addclose(&actions, fds[1]);
   std::vector<char*> args;
@@ -151,16 +153,20 @@ bool RunJobs(std::deque<Job> queue, int jobs, std::vector<Result>& results, std:
   return true;
 }
 
-// Runs every command, at most `jobs` at a time, its output read and dropped; the exit codes in order
-// (-1 for one that could not start or died by a signal).
-std::vector<int> RunQuietly(const std::vector<std::vector<std::string>>& commands, int jobs) {
-  std::vector<int> codes(commands.size(), -1);
+struct Finished {
+  int code = -1;        // -1: it could not start or died by a signal
+  std::string reason;   // its last line that names the command, when it failed
+};
+
+// Runs every command, at most `jobs` at a time, its output and errors read; how each ended, in order.
+std::vector<Finished> RunQuietly(const std::vector<std::vector<std::string>>& commands, int jobs, const std::string& prefix) {
+  std::vector<Finished> ends(commands.size());
   std::vector<std::pair<size_t, Worker>> running;
   size_t next = 0;
   while (next < commands.size() || !running.empty()) {
     while (next < commands.size() && static_cast<int>(running.size()) < jobs) {
       Worker w;
-      w.pid = Spawn(commands[next], w.fd);
+      w.pid = Spawn(commands[next], w.fd, true);
       if (w.pid >= 0) running.emplace_back(next, w);
       ++next;
     }
@@ -172,15 +178,21 @@ std::vector<int> RunQuietly(const std::vector<std::vector<std::string>>& command
       if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
       auto& [index, w] = running[i];
       char buffer[4096];
-      if (read(w.fd, buffer, sizeof buffer) > 0) continue;
+      if (ssize_t n = read(w.fd, buffer, sizeof buffer); n > 0) {
+        // Only the lines that explain an end are kept; the rest (a JSON line a battle) is dropped.
+        w.output.append(buffer, static_cast<size_t>(n));
+        for (size_t end; (end = w.output.find('\n')) != std::string::npos; w.output.erase(0, end + 1))
+          if (w.output.compare(0, prefix.size(), prefix) == 0) ends[index].reason = w.output.substr(prefix.size(), end - prefix.size());
+        continue;
+      }
       close(w.fd);
       int status = 0;
       waitpid(w.pid, &status, 0);
-      codes[index] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      ends[index].code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
       running.erase(running.begin() + static_cast<long>(i));
     }
   }
-  return codes;
+  return ends;
 }
 
 std::vector<BalanceRow> Summarise(const std::vector<Result>& results) {
@@ -340,16 +352,18 @@ int RunBalanceCommand(const std::vector<std::string>& args) {
                       (work / fmt::format("autoplay{}", player)).string(), "--rosters", rosterFiles.back()});
     }
     std::fprintf(stderr, "tidemerge balance: %d autoplay run%s to level %d for the rosters\n", players, players == 1 ? "" : "s", last);
-    const std::vector<int> codes = RunQuietly(runs, jobs);
+    const std::vector<Finished> ends = RunQuietly(runs, jobs, "tidemerge autoplay: ");
     for (int i = 0; i < players; ++i) {
+      const Finished& end = ends[static_cast<size_t>(i)];
       if (!std::filesystem::exists(rosterFiles[static_cast<size_t>(i)], ec)) {
-        std::cerr << "tidemerge balance: the autoplay run with seed " << i + 1 << " wrote no rosters\n";
+        std::cerr << "tidemerge balance: the autoplay run with seed " << i + 1 << " wrote no rosters"
+                  << (end.reason.empty() ? "" : " (" + end.reason + ")") << "\n";
         cleanUp();
         return 1;
       }
-      if (codes[static_cast<size_t>(i)] != 0)
-        std::fprintf(stderr, "tidemerge balance: the autoplay run with seed %d ended before level %d (exit %d); the levels it did not reach use its last roster\n",
-                     i + 1, last, codes[static_cast<size_t>(i)]);
+      if (end.code != 0)
+        std::fprintf(stderr, "tidemerge balance: the autoplay run with seed %d ended before level %d (%s); the levels it did not reach use its last roster\n",
+                     i + 1, last, end.reason.empty() ? fmt::format("exit {}", end.code).c_str() : end.reason.c_str());
     }
   } else if (roster != "common") {
     rosterFiles.push_back(roster);
