@@ -45,7 +45,8 @@ constexpr const char* kUsage =
     "  when the balance allows, else a rewarded video); with none (the default) no skill is fired;\n"
     "  prints one JSON line with the result. Without a saved record a new player with N Common heroes\n"
     "  (or the heroes FILE holds for the level: tidemerge autoplay --rosters FILE)\n"
-    "  (default 1) plays; --level plays that level (and stores it in the record).\n";
+    "  (default 1) plays; --level plays that level (and stores it in the record). In a folder without a\n"
+    "  store the battle's analytics events and ad revenue reports are not stored (kept in memory).\n";
 
 constexpr long kMaxFrames = 10L * 60 * 60;  // 10 simulated minutes at 60 frames a second
 
@@ -188,9 +189,11 @@ int RunBattle(const std::vector<std::string>& args, std::ostream& out, std::ostr
   options.seed = a.seed.value_or(0);
   options.dataDir = a.dataDir;
   // A store this run creates is nobody's record yet: it need not wait for the disk (it still survives
-  // the process being killed). A player's existing record keeps the game's full care.
+  // the process being killed), and the analytics events and ad revenue of such a simulation stay in
+  // memory. A player's existing record keeps the game's full care.
   std::error_code ec;
   options.storeDiskSync = std::filesystem::exists(engine::Paths::DataDir(a.dataDir) / engine::PlayerPrefs::kFileName, ec);
+  options.scratchData = !options.storeDiskSync;
   engine::Log::SetConsoleLevel(engine::LogLevel::Error);
   engine::Engine::Init(options);
   // The battle changes the record: without a store on disk that takes writes the change would be lost.

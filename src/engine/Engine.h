@@ -38,6 +38,9 @@ struct EngineOptions {
   bool readOnlyStore = false;  // tools that only look: the store is read, never created or written
   // Off for a store nobody keeps (a simulation in a new folder): see PlayerPrefs::SetDiskSync.
   bool storeDiskSync = true;
+  // A simulation's own folder (one battle of the balance tool): the record is stored as ever, but the
+  // analytics events and ad revenue reports nobody will send or read stay in memory for the run.
+  bool scratchData = false;
 };
 
 class Engine {

@@ -116,7 +116,7 @@ bool EventStore::Open(const std::filesystem::path& file, std::string& error, boo
     error = "no event store at " + file.string();
     return false;
   }
-  if (!readOnly) std::filesystem::create_directories(file.parent_path(), ec);
+  if (!readOnly && file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   for (int attempt = 0; attempt < 2; ++attempt) {
     // Read-only here means: never create, change the layout of or move the file (the analytics tool).
     int flags = readOnly ? SQLITE_OPEN_READWRITE : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);

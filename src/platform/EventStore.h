@@ -35,6 +35,7 @@ std::vector<AnalyticsParameter> ParametersFromJson(const engine::Json& object);
 class EventStore {
  public:
   static constexpr const char* kFileName = "analytics.sqlite3";
+  static constexpr const char* kInMemory = ":memory:";  // a store that lives as long as its connection
 
   EventStore() = default;
   ~EventStore();

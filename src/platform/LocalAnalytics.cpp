@@ -48,6 +48,8 @@ LocalAnalyticsOptions LocalAnalytics::OptionsFromSettings() {
   o.storeFile = engine::Paths::DataDir(engine::Engine::Options().dataDir) / EventStore::kFileName;
   o.diskSync = engine::Engine::Options().storeDiskSync;
   o.upload.collectorUrl = engine::Settings::GetString("analyticsCollectorUrl");
+  // Events of a simulation's folder that no collector will be sent stay in memory.
+  if (engine::Engine::Options().scratchData && o.upload.collectorUrl.empty()) o.storeFile = EventStore::kInMemory;
   int timeout = engine::Settings::GetInt("httpTimeoutSeconds");
   if (timeout > 0) o.upload.timeoutSeconds = timeout;
   return o;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 
@@ -66,6 +68,56 @@ TEST_F(BattleCommandTest, TheRecordChangesAsInARealBattle) {
   engine::Json record = engine::Json::parse(engine::PlayerPrefs::GetString("UserDataKey"));
   EXPECT_EQ(record["PlayNumber"], 1);
   engine::Engine::Shutdown();
+}
+
+// A new folder is a simulation's: its record is stored, but its analytics events and ad revenue stay in
+// memory. A folder that already holds a record is a player's, and keeps both as the game does.
+TEST_F(BattleCommandTest, ANewFolderKeepsOnlyTheRecordAndAPlayersFolderKeepsEventsAndRevenueToo) {
+  CommandRun fresh = Battle(Args({"--seed", "3"}));
+  ASSERT_EQ(fresh.code, 0) << fresh.err;
+  EXPECT_TRUE(std::filesystem::exists(dir / engine::PlayerPrefs::kFileName));
+  EXPECT_FALSE(std::filesystem::exists(dir / "analytics.sqlite3"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "revenue.sqlite3"));
+  CommandRun again = Battle(Args({"--seed", "3"}));
+  ASSERT_EQ(again.code, 0) << again.err;
+  EXPECT_TRUE(std::filesystem::exists(dir / "analytics.sqlite3"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "revenue.sqlite3"));
+}
+
+// The program's own battle ends its process without a teardown: what it stored must be what a battle
+// that tears down stores.
+TEST_F(BattleCommandTest, TheProgramsBattleStoresTheSameRecordAsOneThatTearsDown) {
+  const std::filesystem::path other = testsupport::FreshDataDir();
+  std::string printed;
+  const std::string command = std::string(TIDEMERGE_PROGRAM) + " battle --seed 3 --level 4 --heroes 2 --data-dir " +
+                              other.string() + " 2>/dev/null";
+  if (FILE* p = popen(command.c_str(), "r")) {
+    std::array<char, 4096> buffer;
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), p)) > 0) printed.append(buffer.data(), n);
+    EXPECT_EQ(pclose(p), 0);
+  }
+  CommandRun inProcess = Battle(Args({"--seed", "3", "--level", "4", "--heroes", "2"}));
+  ASSERT_EQ(inProcess.code, 0) << inProcess.err;
+  engine::Json fromProcess = engine::Json::parse(printed);
+  fromProcess.erase("wall_seconds");
+  inProcess.line.erase("wall_seconds");
+  EXPECT_EQ(fromProcess, inProcess.line);
+  auto stored = [](const std::filesystem::path& folder) {
+    engine::EngineOptions o;
+    o.dataDir = folder.string();
+    o.readOnlyStore = true;
+    engine::Engine::Init(o);
+    std::string record = engine::PlayerPrefs::GetString("UserDataKey") + "|" +
+                         std::to_string(engine::PlayerPrefs::GetInt("LastLevelLose")) + "|" +
+                         engine::PlayerPrefs::GetString("EnimiesOldLevel");
+    engine::Engine::Shutdown();
+    return record;
+  };
+  const std::string record = stored(other);
+  EXPECT_NE(record.find("\"PlayNumber\":1"), std::string::npos) << record;
+  EXPECT_EQ(record, stored(dir));
+  std::filesystem::remove_all(other);
 }
 
 TEST_F(BattleCommandTest, FromLevelThreeASkillIsTakenAndAutoFiresItWheneverReady) {

@@ -35,14 +35,17 @@ class LocalAttributionService : public AttributionService {
   ~LocalAttributionService() override;
   LocalAttributionService(const LocalAttributionService&) = delete;
   LocalAttributionService& operator=(const LocalAttributionService&) = delete;
-  // Writes into kFileName in the data folder of the running engine. A store that cannot be opened or
-  // written is logged once per report (and tried again at the next); the game goes on.
+  // Writes into kFileName in the data folder of the running engine (a simulation's folder keeps them
+  // in `kept` instead). A store that cannot be opened or written is logged once per report (and tried
+  // again at the next); the game goes on.
   void LogAdRevenue(const AdRevenue& revenue) override;
   // Every report stored, oldest first (tests, tools). Empty when there is no table.
   static std::vector<AdRevenue> ReadAll(const std::filesystem::path& file);
   static std::filesystem::path FilePath();
   // Reports handed in this run, stored or not.
   int reported = 0;
+  // The reports of a simulation's folder (EngineOptions::scratchData), which are not stored.
+  std::vector<AdRevenue> kept;
 
  private:
   // The store stays open from the first report on (opening it is most of a report's cost).

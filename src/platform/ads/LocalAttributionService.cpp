@@ -94,6 +94,11 @@ bool LocalAttributionService::Open(const std::filesystem::path& file, std::strin
 
 void LocalAttributionService::LogAdRevenue(const AdRevenue& r) {
   ++reported;
+  // A simulation's folder keeps its reports in memory for the run.
+  if (engine::Engine::Options().scratchData) {
+    kept.push_back(r);
+    return;
+  }
   std::filesystem::path file = FilePath();
   sqlite3_stmt* st = nullptr;
   auto failed = [&](const std::string& what) {
