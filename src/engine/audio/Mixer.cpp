@@ -25,8 +25,9 @@ const Mixer::Voice* Mixer::Resolve(int id) const {
 }
 
 int Mixer::Play(const std::string& clipName, float volume, bool loop) {
-  AudioClipPtr clip = AudioClips::Find(clipName);
-  if (!clip || clip->samples.empty()) return -1;
+  bool coming = false;
+  AudioClipPtr clip = AudioClips::FindReady(clipName, coming);
+  if (!coming && (!clip || clip->samples.empty())) return -1;
   // A free slot, else the oldest one-shot gives way (music keeps playing).
   int slot = -1;
   for (int i = 0; i < MaxVoices; ++i)
@@ -47,6 +48,11 @@ int Mixer::Play(const std::string& clipName, float volume, bool loop) {
   }
   Voice& v = voices_[static_cast<size_t>(slot)];
   v.clip = std::move(clip);
+  if (coming) {
+    v.waiting = clipName;
+  } else {
+    v.waiting.clear();
+  }
   v.position = 0;
   v.volume = std::max(volume, 0.0f);
   // Generations stay below 2^23 so ids stay positive.
@@ -99,6 +105,18 @@ void Mixer::Mix(float* out, int frames) {
   if (masterPaused_ || frames <= 0) return;
   for (Voice& v : voices_) {
     if (!v.active || v.paused) continue;
+    if (!v.clip) {
+      bool coming = false;
+      v.clip = AudioClips::Ready(v.waiting, coming);
+      if (!v.clip || v.clip->samples.empty()) {
+        // Still being made; or it went away or came out empty, and the voice ends.
+        if (!coming || v.clip) {
+          v.active = false;
+          v.clip.reset();
+        }
+        continue;
+      }
+    }
     const std::vector<float>& s = v.clip->samples;
     const float gain = v.volume * masterVolume_;
     for (int f = 0; f < frames; ++f) {

@@ -1,11 +1,13 @@
 #pragma once
 // A small software mixer: a fixed set of voices playing registered clips, one-shots overlapping, looping
-// music, master pause and volume. Mix() writes interleaved stereo floats and allocates nothing.
+// music, master pause and volume. Mix() writes interleaved stereo floats and allocates nothing. A clip
+// still being made in the background (AudioClips) is played from its start once it is ready.
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSource.h"
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace engine {
 
@@ -34,7 +36,8 @@ class Mixer final : public AudioBackend {
 
  private:
   struct Voice {
-    AudioClipPtr clip;
+    AudioClipPtr clip;  // null while the clip is still being made: the voice starts when it comes
+    std::string waiting;  // the clip's name meanwhile
     size_t position = 0;
     float volume = 1;
     uint32_t generation = 0;

@@ -34,12 +34,15 @@ bool SdlAudio::Open() {
   mixer_.SetMasterPause(AudioListener::pause());
   mixer_.SetMasterVolume(AudioListener::volume());
   AudioBackend::Set(&mixer_);
+  // Sounds are made ahead of their first use, so starting one never holds a frame.
+  AudioClips::SetBackgroundSynthesis(true);
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }
 
 void SdlAudio::Close() {
   if (device_ == 0) return;
+  AudioClips::SetBackgroundSynthesis(false);
   if (&AudioBackend::Get() == &mixer_) AudioBackend::Set(nullptr);
   mixer_.StopAll();
   SDL_CloseAudioDevice(device_);

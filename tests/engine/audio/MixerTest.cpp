@@ -6,8 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <limits>
+#include <memory>
+#include <thread>
 #include <vector>
 
 using namespace engine;
@@ -24,6 +29,7 @@ class MixerTest : public testsupport::EngineTest {
   }
   void TearDown() override {
     AudioBackend::Set(nullptr);
+    AudioClips::SetBackgroundSynthesis(false);
     AudioClips::Clear();
     EngineTest::TearDown();
   }
@@ -182,3 +188,93 @@ TEST_F(MixerTest, TheListenerPausesEverything) {
   EXPECT_FLOAT_EQ(Mix(1)[0], 0.25f);
 }
 }  // namespace
+
+// A recipe that holds until the test opens its gate (at most a few seconds, so a failing test cannot hang
+// the worker), counting its runs.
+struct HeldRecipe {
+  std::promise<void> gate;
+  std::shared_future<void> opened = gate.get_future().share();
+  std::shared_ptr<std::atomic<int>> runs = std::make_shared<std::atomic<int>>(0);
+  AudioRecipe Recipe(std::vector<float> samples) {
+    return [opened = opened, runs = runs, samples] {
+      ++*runs;
+      opened.wait_for(std::chrono::seconds(5));
+      return samples;
+    };
+  }
+  void Open() { gate.set_value(); }
+};
+
+bool WaitUntilMade(const char* name) {
+  for (int i = 0; i < 500 && !AudioClips::IsSynthesised(name); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return AudioClips::IsSynthesised(name);
+}
+
+TEST_F(MixerTest, WithBackgroundSynthesisASoundStartsAtOnceAndIsHeardFromItsStartWhenMade) {
+  HeldRecipe held;
+  AudioClips::RegisterRecipe("music", held.Recipe({0.5f, 0.25f, 0.125f}));
+  AudioClips::SetBackgroundSynthesis(true);
+  const int voice = mixer.Play("music", 1.0f, true);
+  ASSERT_GE(voice, 0) << "playing never waits for the clip";
+  EXPECT_TRUE(mixer.IsPlaying(voice));
+  EXPECT_EQ(Mix(2), (std::vector<float>{0, 0})) << "silent until the clip is made";
+  EXPECT_EQ(mixer.Position(voice), 0);
+  held.Open();
+  ASSERT_TRUE(WaitUntilMade("music"));
+  EXPECT_EQ(Mix(4), (std::vector<float>{0.5f, 0.25f, 0.125f, 0.5f})) << "from its first sample, looping";
+  EXPECT_EQ(held.runs->load(), 1);
+}
+
+TEST_F(MixerTest, FindWaitsForTheClipTheWorkerIsMakingAndARecipeNotStartedRunsOnlyOnce) {
+  HeldRecipe first;
+  AudioClips::RegisterRecipe("first", first.Recipe({0.5f}));
+  AudioClips::SetBackgroundSynthesis(true);
+  for (int i = 0; i < 500 && first.runs->load() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(first.runs->load(), 1) << "the worker took the first recipe";
+  int secondRuns = 0;
+  AudioClips::RegisterRecipe("second", [&secondRuns] {
+    ++secondRuns;
+    return std::vector<float>{0.25f};
+  });
+  // Queued behind the held one: made here, now.
+  AudioClipPtr second = AudioClips::Find("second");
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->samples, std::vector<float>{0.25f});
+  std::thread opener([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    first.Open();
+  });
+  AudioClipPtr made = AudioClips::Find("first");
+  opener.join();
+  ASSERT_NE(made, nullptr) << "Find waits for the worker";
+  EXPECT_EQ(made->samples, std::vector<float>{0.5f});
+  AudioClips::SetBackgroundSynthesis(false);
+  EXPECT_EQ(first.runs->load(), 1);
+  EXPECT_EQ(secondRuns, 1) << "the worker skips a clip made meanwhile";
+}
+
+TEST_F(MixerTest, AClipMadeBeforeAClearIsDroppedAndAWaitingSoundPlaysTheOneRegisteredSince) {
+  HeldRecipe held;
+  AudioClips::RegisterRecipe("voice", held.Recipe({0.5f}));
+  AudioClips::SetBackgroundSynthesis(true);
+  const int voice = mixer.Play("voice", 1.0f, false);
+  ASSERT_GE(voice, 0);
+  AudioClips::Clear();
+  AudioClips::Register("voice", {0.25f});
+  held.Open();
+  AudioClips::SetBackgroundSynthesis(false);  // the worker is done with the old recipe
+  EXPECT_EQ(AudioClips::Find("voice")->samples, std::vector<float>{0.25f});
+  EXPECT_EQ(Mix(2), (std::vector<float>{0.25f, 0}));
+  EXPECT_FALSE(mixer.IsPlaying(voice));
+}
+
+TEST_F(MixerTest, AWaitingSoundWhoseClipGoesAwayEnds) {
+  HeldRecipe held;
+  AudioClips::RegisterRecipe("voice", held.Recipe({0.5f}));
+  AudioClips::SetBackgroundSynthesis(true);
+  const int voice = mixer.Play("voice", 1.0f, true);
+  AudioClips::Clear();
+  held.Open();
+  Mix(1);
+  EXPECT_FALSE(mixer.IsPlaying(voice));
+}
