@@ -5,6 +5,7 @@
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
+#include "game/flow/BettwenLoading.h"
 
 #include <vector>
 
@@ -27,6 +28,8 @@ engine::Button* BackKey::TopCloseButton() {
 }
 
 void BackKey::Back() {
+  // Behind the loading overlay the screen is on its way out (or not in yet): back means nothing.
+  if (BettwenLoading::HasInstance() && BettwenLoading::Instance()->IsTransitioning()) return;
   if (engine::Button* close = TopCloseButton()) {
     close->Press();
     return;

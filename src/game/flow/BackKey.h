@@ -1,7 +1,7 @@
 #pragma once
 // Escape, and the Android back key it stands for: the topmost open dialog with a close button closes;
 // with none open, the screen takes its own step back (`onBack`). A screen where back means nothing
-// (a fight under way) leaves `onBack` doing nothing.
+// (a fight under way) leaves `onBack` doing nothing. Nothing happens while the loading overlay is up.
 #include "engine/Component.h"
 #include "engine/Object.h"
 

@@ -91,6 +91,19 @@ TEST_F(BattleTest, EscapeDuringPreparationGoesHomeAndDuringTheFightDoesNothing) 
   EXPECT_TRUE(testsupport::UntilSceneLoaded("Merge"));
 }
 
+TEST_F(BattleTest, EscapeWhileTheLoadingOverlayIsUpDoesNothing) {
+  AddHero(300, 60);
+  OpenBattle();
+  PressEscape();
+  ASSERT_TRUE(testsupport::Transitioning());
+  // Pressed all the way through: over the leaving battle, then over the home screen coming in.
+  for (int i = 0; i < testsupport::kTransitionFrames && testsupport::Transitioning(); ++i) PressEscape();
+  EXPECT_EQ(engine::SceneManager::Get().activeSceneName(), "Merge");
+  Frames(40);
+  EXPECT_FALSE(engine::GameObject::Find("QuitPopup") && engine::GameObject::Find("QuitPopup")->activeInHierarchy())
+      << "no quit question from presses the overlay took";
+}
+
 }  // namespace
 }  // namespace battletest
 
