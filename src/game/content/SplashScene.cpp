@@ -35,8 +35,9 @@ using engine::Vec3;
 using popupkit::Deco;
 using popupkit::UiText;
 
-// Above the game's screens (the splash fades over the home screen), below the ads and the consent form.
-constexpr int kSplashSortingOrder = 500;
+// Above the game's screens (the splash fades over the home screen), below the loading overlay (a reset
+// from the settings fades the overlay away over the splash), the ads and the consent form.
+constexpr int kSplashSortingOrder = 70;
 constexpr float kFillSpeed = 1.2f;
 constexpr float kWaitMRectSeconds = 1.5f;
 
