@@ -56,20 +56,29 @@ int RadialFillPoints(float fillAmount, int origin, bool clockwise, Vec2 out[8]) 
 void CanvasBuilder::Clear() {
   batch_.Clear();
   commands_.clear();
+  occluders_.clear();
   pendingFirst_ = 0;
+  pendingFlat_ = false;
 }
 
 void CanvasBuilder::EmitSprites() {
   uint32_t end = static_cast<uint32_t>(batch_.size());
   if (end > pendingFirst_) {
-    if (!commands_.empty() && commands_.back().kind == UiCommand::Kind::Sprites &&
+    if (!commands_.empty() && commands_.back().kind == UiCommand::Kind::Sprites && commands_.back().flat == pendingFlat_ &&
         commands_.back().first + commands_.back().count == pendingFirst_) {
       commands_.back().count += end - pendingFirst_;
     } else {
-      commands_.push_back({UiCommand::Kind::Sprites, pendingFirst_, end - pendingFirst_, nullptr, nullptr, 1});
+      commands_.push_back({UiCommand::Kind::Sprites, pendingFirst_, end - pendingFirst_, nullptr, nullptr, 1, pendingFlat_});
     }
   }
   pendingFirst_ = end;
+}
+
+void CanvasBuilder::BeginQuads(bool flat) {
+  if (flat != pendingFlat_) {
+    EmitSprites();
+    pendingFlat_ = flat;
+  }
 }
 
 void CanvasBuilder::Build() {
@@ -193,12 +202,28 @@ void CanvasBuilder::AddImage(const Image& image, const RectTransform& rt, float 
     } else if (fill < 1) {
       Vec2 pts[8];
       int n = RadialFillPoints(fill, image.fillOrigin, image.fillClockwise, pts);
+      BeginQuads(uv == res.White().uv);
       batch_.Fan(x0, y0, x1, y1, pts, n, uv, style);
       return;
     }
     style.cornerRadius = std::min(style.cornerRadius, std::min(x1 - x0, y1 - y0) * 0.5f);
   }
+  BeginQuads(uv == res.White().uv);
   batch_.Rect(x0, y0, x1, y1, uv, style);
+  // An opaque untextured panel hides what lies behind it, between its rounded corners. Only big ones
+  // are worth noting; a few dozen at most.
+  constexpr float kMinSide = 64;
+  constexpr size_t kMaxOccluders = 32;
+  const float inset = style.cornerRadius;
+  if (color.a >= 0.999f && uv == res.White().uv && x1 - x0 >= kMinSide && y1 - y0 - 2 * inset >= kMinSide &&
+      occluders_.size() < kMaxOccluders)
+    occluders_.push_back({x0, y0 + inset, x1, y1 - inset});
+}
+
+bool CanvasBuilder::Shows(const std::string& texture) const {
+  for (const UiCommand& c : commands_)
+    if (c.kind == UiCommand::Kind::RawImage && c.texture && *c.texture == texture) return true;
+  return false;
 }
 
 void CanvasBuilder::AddRawImage(const RawImage& image, const RectTransform& rt, float alpha) {
@@ -279,6 +304,7 @@ void CanvasBuilder::AddText(const Text& text, const RectTransform& rt, float alp
   style.outline = WithAlpha(text.outlineColor, alpha);
   int line = -1;
   float lineX = 0;
+  BeginQuads(false);
   for (const PlacedGlyph& pg : layout_.glyphs) {
     if (pg.line != line) {
       line = pg.line;

@@ -1,7 +1,8 @@
 #pragma once
 // Turns the live canvases into draw commands: every Image, RawImage and Text in hierarchy order, canvases
 // by sortingOrder, canvas-group alpha multiplied down the tree, and models placed on the UI (the animals
-// inside their cards) as separate mesh draws in between. CPU only; the renderer submits the result.
+// inside their cards) as separate mesh draws in between. CPU only; the renderer submits the result. It
+// also notes the big opaque panels, so the renderer skips the 3D behind them.
 #include "engine/render/Font.h"
 #include "engine/render/SpriteBatch.h"
 
@@ -26,6 +27,7 @@ struct UiCommand {
   const std::string* texture = nullptr;   // render texture name, for RawImage
   const MeshRenderer* model = nullptr;    // for Model
   float alpha = 1;                        // group alpha, for Model
+  bool flat = false;                      // Sprites that read nothing from the atlas (plain panels)
 };
 
 class CanvasBuilder {
@@ -45,16 +47,26 @@ class CanvasBuilder {
 
   const SpriteBatch& batch() const { return batch_; }
   const std::vector<UiCommand>& commands() const { return commands_; }
+  // Screen rectangles (x0, y0, x1, y1) wholly covered by opaque plain images (panels): the cameras
+  // need not draw there.
+  const std::vector<Vec4>& occluders() const { return occluders_; }
+  // Whether a raw image shows this render texture.
+  bool Shows(const std::string& texture) const;
 
  private:
   void Walk(GameObject* g, float alpha, bool root);
   void EmitSprites();
+  // Starts a run of quads that do (or do not) read the atlas: the two kinds are drawn apart, so the
+  // plain panels skip the texture lookup.
+  void BeginQuads(bool flat);
   SpriteBatch batch_;
   std::vector<UiCommand> commands_;
+  std::vector<Vec4> occluders_;
   std::vector<Canvas*> canvases_;
   std::vector<Canvas*> found_;
   TextLayout layout_;
   uint32_t pendingFirst_ = 0;
+  bool pendingFlat_ = false;
 };
 
 // Points of a radial fill (normalised rectangle space, centre at 0.5, 0.5), the boundary from the start

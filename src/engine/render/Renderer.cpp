@@ -66,6 +66,10 @@ struct SpriteProgram {
   GLuint id = 0;
   GLint viewProj, texture;
 };
+struct DepthProgram {
+  GLuint id = 0;
+  GLint viewProj;
+};
 
 GLuint Compile(GLenum type, const char* header, const char* body, std::string& error) {
   GLuint s = glCreateShader(type);
@@ -137,6 +141,10 @@ Vec3 ToVec3(const Color& c) { return {c.r, c.g, c.b}; }
 struct Renderer::Frame {
   MeshProgram mesh;
   SpriteProgram sprite;
+  SpriteProgram flatSprite;
+  DepthProgram depth;
+  GLuint occluderVao = 0, occluderVbo = 0;
+  std::vector<Vec3> occluderVertices;
   GLuint atlas = 0;
   GLuint spriteVao = 0, spriteVbo = 0;
   size_t spriteCapacity = 0;
@@ -174,6 +182,11 @@ bool Renderer::Init() {
   if (!f.mesh.id) return false;
   f.sprite.id = Link(header, shaders::SpriteVertex, shaders::SpriteFragment, error_);
   if (!f.sprite.id) return false;
+  const std::string flatHeader = std::string(header) + "#define FLAT_SPRITES\n";
+  f.flatSprite.id = Link(flatHeader.c_str(), shaders::SpriteVertex, shaders::SpriteFragment, error_);
+  if (!f.flatSprite.id) return false;
+  f.depth.id = Link(header, shaders::DepthVertex, shaders::DepthFragment, error_);
+  if (!f.depth.id) return false;
   auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
   MeshProgram& m = f.mesh;
   m.model = u(m.id, "uModel");
@@ -191,6 +204,16 @@ bool Renderer::Init() {
   m.unlit = u(m.id, "uUnlit");
   f.sprite.viewProj = u(f.sprite.id, "uViewProj");
   f.sprite.texture = u(f.sprite.id, "uTexture");
+  f.depth.viewProj = u(f.depth.id, "uViewProj");
+  f.flatSprite.viewProj = u(f.flatSprite.id, "uViewProj");
+  f.flatSprite.texture = -1;
+  glGenVertexArrays(1, &f.occluderVao);
+  glGenBuffers(1, &f.occluderVbo);
+  glBindVertexArray(f.occluderVao);
+  glBindBuffer(GL_ARRAY_BUFFER, f.occluderVbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
+  glBindVertexArray(0);
 
   Atlas& atlas = UiResources::Get().atlas();
   int ignoredTop = 0, ignoredBottom = 0;
@@ -241,6 +264,10 @@ void Renderer::Shutdown() {
   Frame& f = *frame_;
   glDeleteProgram(f.mesh.id);
   glDeleteProgram(f.sprite.id);
+  glDeleteProgram(f.depth.id);
+  glDeleteProgram(f.flatSprite.id);
+  glDeleteBuffers(1, &f.occluderVbo);
+  glDeleteVertexArrays(1, &f.occluderVao);
   glDeleteTextures(1, &f.atlas);
   glDeleteBuffers(1, &f.spriteVbo);
   glDeleteVertexArrays(1, &f.spriteVao);
@@ -435,12 +462,13 @@ void Renderer::DrawMesh(const MeshRenderer& mr, const void* frustum, float alpha
   stats_.triangles += static_cast<size_t>(g->indexCount / 3);
 }
 
-void Renderer::DrawSprites(uint32_t first, uint32_t count, unsigned texture, const Mat4& viewProj) {
+void Renderer::DrawSprites(uint32_t first, uint32_t count, unsigned texture, const Mat4& viewProj, bool flat) {
   if (count == 0) return;
   Frame& f = *frame_;
-  glUseProgram(f.sprite.id);
-  glUniformMatrix4fv(f.sprite.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-  glUniform1i(f.sprite.texture, 0);
+  const SpriteProgram& program = flat ? f.flatSprite : f.sprite;
+  glUseProgram(program.id);
+  glUniformMatrix4fv(program.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+  if (!flat) glUniform1i(program.texture, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture);
   glBindVertexArray(f.spriteVao);
@@ -590,6 +618,7 @@ void Renderer::DrawCamera(const Camera& camera) {
   } else if (camera.clearFlags == CameraClear::Depth) {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
+  if (camera.targetTexture.empty() && camera.viewport == Vec4(0, 0, 1, 1)) DrawOccluders();
   Mat4 viewProj = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
   Vec3 camPos = camera.transform()->position();
   uint32_t mask = camera.cullingMask;
@@ -650,9 +679,37 @@ void Renderer::UploadAtlasChanges() {
                   atlas.pixels().data() + static_cast<size_t>(top) * rowBytes);
 }
 
+// The screen under the canvas's opaque panels gets the nearest depth, so the camera's meshes, shadows
+// and particles there fail the depth test before they are shaded: software rasterisers pay for every
+// pixel drawn, and the panels would cover them anyway.
+void Renderer::DrawOccluders() {
+  Frame& f = *frame_;
+  const std::vector<Vec4>& rects = canvas_.occluders();
+  if (rects.empty()) return;
+  f.occluderVertices.clear();
+  for (const Vec4& r : rects) {
+    const float x0 = r.x, y0 = r.y, x1 = r.z, y1 = r.w;
+    f.occluderVertices.insert(f.occluderVertices.end(), {{x0, y0, 1}, {x0, y1, 1}, {x1, y1, 1}, {x0, y0, 1}, {x1, y1, 1}, {x1, y0, 1}});
+  }
+  Mat4 ortho = glm::ortho(0.0f, f.screen.x, 0.0f, f.screen.y, -1.0f, 1.0f);
+  glUseProgram(f.depth.id);
+  glUniformMatrix4fv(f.depth.viewProj, 1, GL_FALSE, &ortho[0][0]);
+  glBindVertexArray(f.occluderVao);
+  glBindBuffer(GL_ARRAY_BUFFER, f.occluderVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.occluderVertices.size() * sizeof(Vec3)), f.occluderVertices.data(), GL_STREAM_DRAW);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_ALWAYS);
+  glDepthMask(GL_TRUE);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(f.occluderVertices.size()));
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  ++stats_.drawCalls;
+}
+
 void Renderer::DrawUi() {
   Frame& f = *frame_;
-  canvas_.Build(f.canvases);
   const SpriteBatch& batch = canvas_.batch();
   stats_.uiVertices = batch.size();
   if (canvas_.commands().empty()) return;
@@ -671,7 +728,7 @@ void Renderer::DrawUi() {
   bool depthCleared = false;
   for (const UiCommand& cmd : canvas_.commands()) {
     switch (cmd.kind) {
-      case UiCommand::Kind::Sprites: DrawSprites(cmd.first, cmd.count, f.atlas, ortho); break;
+      case UiCommand::Kind::Sprites: DrawSprites(cmd.first, cmd.count, f.atlas, ortho, cmd.flat); break;
       case UiCommand::Kind::RawImage: {
         auto it = targets_.find(*cmd.texture);
         if (it != targets_.end() && it->second) DrawSprites(cmd.first, cmd.count, it->second->color, ortho);
@@ -713,8 +770,13 @@ void Renderer::OnRender() {
   f.screen = glm::max(Camera::ScreenSize(), Vec2(1, 1));
   f.display = glm::max(Camera::DisplaySize(), f.screen);
   Gather();
+  // The canvas first (CPU only): it tells which render textures are shown and where panels cover the
+  // screen.
+  canvas_.Build(f.canvases);
   bool screenCleared = false;
   for (const Camera* cam : f.cameras) {
+    // A render texture nobody shows this frame is not drawn.
+    if (!cam->targetTexture.empty() && !canvas_.Shows(cam->targetTexture)) continue;
     if (cam->targetTexture.empty() && !screenCleared) {
       // Whatever no camera covers stays a plain dark colour.
       // The bars beside a game narrower than its window too: clear the whole drawable.

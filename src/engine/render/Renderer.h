@@ -69,8 +69,10 @@ class Renderer final : public EngineSystem {
   void DrawCamera(const Camera& camera);
   // `frustum`: the camera's planes for culling, or nullptr to draw regardless (the canvas pass).
   void DrawMesh(const MeshRenderer& mr, const void* frustum, float alpha);
-  void DrawSprites(uint32_t first, uint32_t count, unsigned texture, const Mat4& viewProj);
+  // `flat`: the quads read nothing from the texture (plain and rounded panels), drawn by the cheaper program.
+  void DrawSprites(uint32_t first, uint32_t count, unsigned texture, const Mat4& viewProj, bool flat = false);
   void BuildBillboards(const Camera& camera, uint32_t mask);
+  void DrawOccluders();
   void DrawUi();
   // Glyphs drawn into the atlas since the last upload (on their first use) go to the GPU.
   void UploadAtlasChanges();

@@ -81,6 +81,11 @@ in vec4 vOutline;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
+#ifdef FLAT_SPRITES
+  // Untextured panels: the atlas's white, without paying for the lookup.
+  vec4 c = vColor;
+  {
+#else
   vec4 t = texture(uTexture, vUv);
   vec4 c;
   if (vParams.y > 0.5) {
@@ -96,6 +101,7 @@ void main() {
     }
   } else {
     c = t * vColor;
+#endif
     float r = vParams.x;
     if (r > 0.0) {
       vec2 q = abs(vShape.xy) - vShape.zw + vec2(r);
@@ -110,6 +116,17 @@ void main() {
   if (c.a <= 0.002) discard;
   fragColor = c;
 }
+)";
+
+const char* const DepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * vec4(aPosition, 1.0); }
+)";
+
+const char* const DepthFragment = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(0.0); }
 )";
 
 }  // namespace engine::shaders

@@ -10,5 +10,8 @@ extern const char* const MeshFragment;
 // Canvas and billboards: atlas sprites, rounded rectangles, distance-field glyphs with outlines.
 extern const char* const SpriteVertex;
 extern const char* const SpriteFragment;
+// Depth only: marks the screen under opaque panels as already covered.
+extern const char* const DepthVertex;
+extern const char* const DepthFragment;
 
 }  // namespace engine::shaders

@@ -12,6 +12,7 @@
 #include "support/EngineFixture.h"
 
 #include <algorithm>
+#include <string>
 
 using namespace engine;
 
@@ -330,3 +331,75 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{"AParagraphTooTallShrinksButStillWraps",
                               "one two three four five six seven eight nine ten eleven twelve", {300, 100}, 40, true, -1}),
     [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// Plain panels and atlas-reading quads (text, pictures) are drawn in separate runs, so the panels skip
+// the texture lookup; hierarchy order is kept across the runs.
+TEST_F(CanvasBuilderTest, PanelsAndTextComeInSeparateRunsInHierarchyOrder) {
+  AddImage(canvas, 0, 0, 100, 100);
+  AddImage(canvas, 0, 0, 100, 100)->cornerRadius = 10;
+  GameObject* label = GameObject::CreateUI("label", canvas->transform());
+  label->rectTransform()->Place({0, 0}, {0, 0}, {200, 60}, {0, 0});
+  label->AddComponent<Text>()->text = "Hi";
+  AddImage(canvas, 0, 0, 50, 50)->sprite = "coin";
+  AddImage(canvas, 0, 0, 100, 100);
+  builder.Build();
+  const auto& cmds = builder.commands();
+  ASSERT_EQ(cmds.size(), 3u);
+  EXPECT_TRUE(cmds[0].flat);
+  EXPECT_EQ(cmds[0].count, 12u) << "both panels in one run";
+  EXPECT_FALSE(cmds[1].flat) << "the text and the coin read the atlas";
+  EXPECT_EQ(cmds[1].first, 12u);
+  EXPECT_TRUE(cmds[2].flat);
+  EXPECT_EQ(cmds[2].first + cmds[2].count, builder.batch().size());
+}
+
+struct Occluder {
+  const char* name;
+  float alpha;
+  float radius;
+  const char* sprite;
+  float side;
+  bool covers;
+};
+class OccluderTest : public CanvasBuilderTest, public ::testing::WithParamInterface<Occluder> {};
+
+// Only what is sure to hide the 3D behind it is noted: opaque, untextured, big, its rounded corners left out.
+TEST_P(OccluderTest, OnlyOpaquePlainPanelsHideTheWorld) {
+  Image* img = AddImage(canvas, 100, 200, GetParam().side, GetParam().side, {0.2f, 0.3f, 0.4f, GetParam().alpha});
+  img->cornerRadius = GetParam().radius;
+  img->sprite = GetParam().sprite;
+  builder.Build();
+  ASSERT_EQ(builder.occluders().size(), GetParam().covers ? 1u : 0u);
+  if (!GetParam().covers) return;
+  const Vec4 r = builder.occluders()[0];
+  EXPECT_FLOAT_EQ(r.x, 100);
+  EXPECT_FLOAT_EQ(r.z, 100 + GetParam().side);
+  EXPECT_FLOAT_EQ(r.y, 200 + GetParam().radius);
+  EXPECT_FLOAT_EQ(r.w, 200 + GetParam().side - GetParam().radius);
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, OccluderTest,
+                         ::testing::Values(Occluder{"OpaquePanel", 1, 0, "", 400, true},
+                                           Occluder{"RoundedPanelLeavesItsCornersOut", 1, 40, "", 400, true},
+                                           Occluder{"RoundedSpritePanel", 1, 40, "rounded", 400, true},
+                                           Occluder{"TranslucentShade", 0.7f, 0, "", 400, false},
+                                           Occluder{"PictureMayHaveHoles", 1, 0, "circle", 400, false},
+                                           Occluder{"TooSmallToBother", 1, 0, "", 40, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CanvasBuilderTest, AFadedGroupHidesNothingAndRawImagesSayWhichTexturesShow) {
+  GameObject* group = GameObject::CreateUI("group", canvas->transform());
+  group->AddComponent<CanvasGroup>()->alpha = 0.5f;
+  AddImage(group, 0, 0, 400, 400);
+  GameObject* raw = GameObject::CreateUI("portrait", canvas->transform());
+  raw->rectTransform()->Place({0, 0}, {0, 0}, {50, 50}, {0, 0});
+  raw->AddComponent<RawImage>()->texture = "ItemRenderTextures/Crab";
+  builder.Build();
+  EXPECT_TRUE(builder.occluders().empty());
+  EXPECT_TRUE(builder.Shows("ItemRenderTextures/Crab"));
+  EXPECT_FALSE(builder.Shows("ItemRenderTextures/Shark")) << "its camera need not draw";
+}
+
+}  // namespace

@@ -3,8 +3,10 @@
 // TIDEMERGE_ART_SHOTS=DIR also saves each picture there as gallery-<view>-<theme>.png, and
 // TIDEMERGE_ART_TIMING=N measures N frames of each scene in TIDEMERGE_ART_TIMING_SCENES (comma-separated,
 // default ArtGallery; the game's own scenes such as Merge and FightingGame work too; "FightingGame+art" adds
-// the art's battlefield, six soldiers and the cage to the battle, as a dressed battle will have them) and
-// prints their median and 99th percentile frame time.
+// the art's battlefield, six soldiers and the cage to the battle, as a dressed battle will have them;
+// "+heroes" gives the player 25 heroes first (the home screen then shows its heroes tab, the battle its
+// 25 cards), "+fight" places three heroes and times the fight itself) and prints their median and 99th
+// percentile frame time.
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
@@ -16,12 +18,17 @@
 #include "game/content/ArtProps.h"
 #include "game/content/ArtGallery.h"
 #include "game/content/GameContent.h"
+#include "game/battle_ui/GameplayUI.h"
+#include "game/battle_ui/UIBattleHeroItem.h"
+#include "game/data/Profile.h"
+#include "game/merge/HeroCreator.h"
 #include "support/EngineFixture.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -101,8 +108,22 @@ TEST_F(ArtGalleryWindow, FrameTimeOfScenes) {
     std::string scene = scenes.substr(from, comma - from);
     from = comma + 1;
     if (scene.empty()) continue;
-    bool dress = scene.size() > 4 && scene.ends_with("+art");
-    ASSERT_TRUE(engine::SceneManager::Get().LoadScene(dress ? scene.substr(0, scene.size() - 4) : scene)) << scene;
+    auto option = [&scene](const char* suffix) {
+      size_t at = scene.find(suffix);
+      if (at == std::string::npos) return false;
+      scene.erase(at, std::strlen(suffix));
+      return true;
+    };
+    const std::string label = scene;
+    bool dress = option("+art"), heroes = option("+heroes"), fight = option("+fight");
+    if (const int want = heroes ? 25 : fight ? 3 : 0) {
+      game::Profile* profile = game::Profile::Instance();
+      const game::AnimalType kinds[] = {game::AnimalType::Crab, game::AnimalType::Shark, game::AnimalType::LightingFish,
+                                        game::AnimalType::Squid, game::AnimalType::Whale};
+      for (int i = static_cast<int>(profile->UserData().heros.size()); i < want; ++i)
+        profile->AddHero(game::HeroCreator::CreateHeroData(kinds[i % 5], kinds[(i / 5) % 5], kinds[(i + 2) % 5]));
+    }
+    ASSERT_TRUE(engine::SceneManager::Get().LoadScene(scene)) << scene;
     if (dress) {
       content::BuildBattlefield(*engine::GameObject::Create("artBattlefield"), 0);
       for (int i = 0; i < 6; ++i) {
@@ -116,9 +137,22 @@ TEST_F(ArtGalleryWindow, FrameTimeOfScenes) {
       content::BuildCage(*cage);
     }
     for (int i = 0; i < 30; ++i) Draw();  // settle: meshes uploaded, intro tweens run
+    if (heroes && scene == "Merge") {
+      Press("heroTab");
+      for (int i = 0; i < 30; ++i) Draw();
+    }
+    if (fight) {
+      for (int i = 0; i < 200; ++i) Draw();  // the battle's intro
+      game::GameplayUI* ui = game::GameplayUI::Instance();
+      ASSERT_NE(ui, nullptr) << "+fight is for FightingGame";
+      for (size_t i = 0; i < 3 && i < ui->uiBattleHeroItems.size(); ++i)
+        if (game::UIBattleHeroItem* card = ui->uiBattleHeroItems[i].Get()) card->mButton->Press();
+      if (engine::Button* b = ui->fightButton.Get()) b->Press();
+      for (int i = 0; i < 120; ++i) Draw();  // the heroes meet the wave
+    }
     if (const char* dir = std::getenv("TIDEMERGE_ART_SHOTS")) {
       std::filesystem::create_directories(dir);
-      EXPECT_TRUE(engine::Renderer::SaveScreenshot(std::string(dir) + "/timed-" + scene + ".png"));
+      EXPECT_TRUE(engine::Renderer::SaveScreenshot(std::string(dir) + "/timed-" + label + ".png"));
     }
     std::vector<double> ms;
     for (int i = 0; i < frames; ++i) {
@@ -129,7 +163,7 @@ TEST_F(ArtGalleryWindow, FrameTimeOfScenes) {
       ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("%s 540x960: %d frames, median %.2f ms, p99 %.2f ms, %zu triangles, %d draw calls\n", scene.c_str(), frames,
+    std::printf("%s 540x960: %d frames, median %.2f ms, p99 %.2f ms, %zu triangles, %d draw calls\n", label.c_str(), frames,
                 ms[ms.size() / 2], ms[std::min(ms.size() - 1, static_cast<size_t>(frames * 0.99))], renderer.stats().triangles,
                 renderer.stats().drawCalls);
   }
