@@ -117,6 +117,13 @@ std::string CheckNumbers(const std::string& command, const std::string& rest) {
   } else if (command == "key") {
     int code = 0;
     if (!KeyCode(rest, code)) return "key needs one of escape, back, f11, f12, not '" + rest + "'";
+  } else if (command == "wait-for") {
+    std::istringstream words(rest);
+    std::string name, seconds, more;
+    double v = 0;
+    words >> name >> seconds >> more;
+    if (name.empty() || (!seconds.empty() && (!ParseSeconds(seconds, v) || v <= 0)) || !more.empty())
+      return "wait-for needs NAME and at most a number of seconds above 0, not '" + rest + "'";
   } else if (command == "tap-at") {
     std::istringstream words(rest);
     std::string x, y, more;
@@ -198,6 +205,16 @@ bool ScriptRunner::Tick() {
     if (engine::Time::unscaledTime() + 1e-9 < waitUntil_) return true;
     waitUntil_ = -1;
   }
+  if (waitFor_) {
+    if (!engine::World::Get().FindByName(waitForName_)) {
+      if (engine::Time::unscaledTime() < waitForDeadline_) return true;
+      const Line& line = *waitFor_;
+      waitFor_ = nullptr;
+      Fail(line, "wait-for: nothing named '" + waitForName_ + "' became active in time");
+      return false;
+    }
+    waitFor_ = nullptr;
+  }
   if (adStep_) {
     platform::LocalAdServer& ads = platform::LocalAdServer::Get();
     if (!ads.IsFullScreenShowing()) {
@@ -254,6 +271,23 @@ bool ScriptRunner::Execute(const Line& line) {
     double s = 0;
     ParseSeconds(arg, s);
     waitUntil_ = engine::Time::unscaledTime() + s;
+    return false;
+  }
+  if (c == "wait-for") {
+    std::istringstream words(arg);
+    std::string seconds;
+    words >> waitForName_ >> seconds;
+    double s = kWaitForSeconds;
+    if (!seconds.empty()) ParseSeconds(seconds, s);
+    waitFor_ = &line;
+    waitForDeadline_ = engine::Time::unscaledTime() + s;
+    return false;
+  }
+  if (c == "tap-if") {
+    float x = 0, y = 0;
+    if (!ScreenPointOf(arg, x, y)) return true;  // not there: nothing to tap
+    engine::Input::QueueTap({x, y});
+    framesToWait_ = 2;
     return false;
   }
   if (c == "tap" || c == "tap-at") {

@@ -3,6 +3,8 @@
 //   frames N | wait SECONDS | tap NAME | tap-at X Y | expect-active NAME | expect-inactive NAME
 //   expect-text NAME TEXT | key NAME (escape, back, f11, f12) | dump-tree | screenshot FILE | quit
 //   watch-ad | close-ad   wait (up to 10 s) for the full-screen ad, then play it to its end / close it now
+//   wait-for NAME [SECONDS]   wait (default up to 30 s) until an object of that name is active; fails after
+//   tap-if NAME               tap it when it is on screen, else go on (a banner that may or may not have opened)
 // Lines starting with # and blank lines are skipped. A failed expectation stops the script with code 1.
 #include <functional>
 #include <string>
@@ -40,6 +42,10 @@ class ScriptRunner {
   size_t next_ = 0;
   static constexpr double kAdWaitSeconds = 10;
   const Line* adStep_ = nullptr;  // a watch-ad or close-ad waiting for its ad
+  static constexpr double kWaitForSeconds = 30;
+  const Line* waitFor_ = nullptr;  // a wait-for still waiting
+  std::string waitForName_;
+  double waitForDeadline_ = 0;
   double adDeadline_ = 0;
   static constexpr double kLoadWaitSeconds = 10;
   const Line* loadStep_ = nullptr;  // a wait-loaded waiting for a scene change to end

@@ -225,6 +225,11 @@ void World::RunOnDestroy(GameObject* g) {
 }
 
 void World::FreeObject(GameObject* g) {
+  // A destroy of this object or of one of its components still queued for the end of the frame goes
+  // with it: the queue must not reach freed memory (a tree cleared at once, or freed with its parent).
+  if (!destroyedObjects_.empty()) std::erase(destroyedObjects_, g);
+  if (!destroyedComponents_.empty())
+    std::erase_if(destroyedComponents_, [g](const Component* c) { return c->gameObject_ == g; });
   // Children first; they are owned by the same list.
   while (!g->transform_->children_.empty()) {
     Transform* child = g->transform_->children_.back();

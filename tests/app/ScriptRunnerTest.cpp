@@ -52,6 +52,9 @@ TEST_F(ScriptRunnerTest, ExpectationsPassAndFail) {
       {"jump around\n", 1},
       {"frames 3\nquit\nexpect-active nobody\n", 0},
       {"key escape\nkey back\nexpect-active panel\n", 0},
+      {"wait-for panel\nexpect-active panel\n", 0},
+      {"wait-for hiddenPanel 0.5\n", 1},
+      {"tap-if nobody\ntap-if panel\nexpect-active panel\n", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
@@ -67,6 +70,18 @@ TEST_F(ScriptRunnerTest, AKeyStepPressesTheKeyForTheNextFrame) {
   EXPECT_TRUE(Input::GetKeyDown(Input::KeyEscape));
   Frames(1);
   EXPECT_FALSE(Input::GetKeyDown(Input::KeyEscape));
+}
+
+TEST_F(ScriptRunnerTest, WaitForGoesOnOnceTheObjectShows) {
+  app::ScriptRunner r;
+  r.LoadText("wait-for hiddenPanel 5\nexpect-active hiddenPanel\n");
+  for (int i = 0; i < 30; ++i) {
+    ASSERT_TRUE(r.Tick());
+    Frames(1);
+  }
+  GameObject::Find("Canvas")->transform()->Find("hiddenPanel")->gameObject()->SetActive(true);
+  while (r.Tick()) Frames(1);
+  EXPECT_EQ(r.ExitCode(), 0);
 }
 
 TEST_F(ScriptRunnerTest, FramesAndWaitsAdvanceTheGame) {
@@ -147,7 +162,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadStep{"FramesZero", "frames 0", "not '0'"},
                       BadStep{"FramesBeyondLong", "frames 99999999999999999999", "frames needs"},
                       BadStep{"TapAtOneNumber", "tap-at 12", "tap-at needs X Y"},
-                      BadStep{"KeyWithAnUnknownName", "key space", "key needs one of escape, back, f11, f12, not 'space'"}),
+                      BadStep{"KeyWithAnUnknownName", "key space", "key needs one of escape, back, f11, f12, not 'space'"},
+                      BadStep{"WaitForNobody", "wait-for", "wait-for needs NAME"},
+                      BadStep{"WaitForWithBadSeconds", "wait-for panel soon", "not 'panel soon'"},
+                      BadStep{"WaitForNoTime", "wait-for panel 0", "not 'panel 0'"}),
     [](const ::testing::TestParamInfo<BadStep>& i) { return std::string(i.param.name); });
 
 TEST(ScriptFileTest, AFolderGivenAsTheScriptIsRefused) {

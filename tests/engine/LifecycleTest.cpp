@@ -299,3 +299,44 @@ TEST_F(LifecycleTest, ComponentsDestroyedMidPassLeaveEveryHookListConsistent) {
   EXPECT_EQ(std::count(lates.begin(), lates.end(), "late-only.late"), 4);
   EXPECT_EQ(std::count(lates.begin(), lates.end(), "p2.late"), 0);
 }
+
+namespace {
+
+struct QueuedThenFreed {
+  const char* name;
+  bool component;    // the queued destroy is of a component, else of an object
+  bool clearWorld;   // the tree goes with the world's teardown, else by DestroyImmediate of its root
+};
+class QueuedDestroyTest : public LifecycleTest, public ::testing::WithParamInterface<QueuedThenFreed> {};
+
+// A child destroyed (or re-made several times) in a frame whose tree is then freed at once, before the
+// end of the frame: each OnDestroy runs once and the queue never reaches the freed objects.
+TEST_P(QueuedDestroyTest, ATreeFreedAtOnceTakesItsQueuedDestroysWithIt) {
+  GameObject* root = GameObject::Create("root");
+  GameObject* holder = GameObject::Create("holder", root->transform());
+  for (int i = 0; i < 3; ++i) {
+    GameObject* model = GameObject::Create("model" + std::to_string(i), holder->transform());
+    Probe* probe = model->AddComponent<Probe>("m" + std::to_string(i));
+    if (GetParam().component)
+      Destroy(probe);
+    else
+      Destroy(model);
+  }
+  Take();
+  if (GetParam().clearWorld)
+    World::Get().Clear();
+  else
+    World::Get().DestroyImmediate(root);
+  Frames(1);
+  Trace t = Take();
+  for (const char* tag : {"m0.destroy", "m1.destroy", "m2.destroy"}) EXPECT_EQ(std::count(t.begin(), t.end(), tag), 1) << tag;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lifecycle, QueuedDestroyTest,
+                         ::testing::Values(QueuedThenFreed{"ObjectsThenTheWorldCleared", false, true},
+                                           QueuedThenFreed{"ComponentsThenTheWorldCleared", true, true},
+                                           QueuedThenFreed{"ObjectsThenTheRootDestroyedAtOnce", false, false},
+                                           QueuedThenFreed{"ComponentsThenTheRootDestroyedAtOnce", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -246,6 +246,18 @@ TEST_F(RewardsTest, EveryAnimalsRewardLabelFitsOnOneLineOfItsTile) {
   }
 }
 
+// Remade several times before a frame ends (the tile shown again and again): one model stays, and the
+// engine's teardown right after frees the replaced ones once.
+TEST_F(RewardsTest, ARewardTileRemadeSeveralTimesInOneFrameKeepsOneModel) {
+  WinBattle(2);
+  game::UIRewardAnimal* tile = Win().rewardAnimal1.Get();
+  for (AnimalType type : game::kAllAnimals) tile->Init(type);
+  int live = 0;
+  for (engine::Transform* child : tile->holder->children()) live += child->gameObject()->IsDestroyed() ? 0 : 1;
+  EXPECT_EQ(live, 1);
+  EXPECT_EQ(tile->type, AnimalType::Whale);
+}
+
 TEST_F(RewardsTest, NextLevelAdvancesOnceAndTheRecordIsSaved) {
   WinBattle(4);
   const int coins = game::Profile::Instance()->CoinAmount() + game::WinPopup::rewardCoinAmount;
