@@ -88,7 +88,7 @@ game::WinPopup* BuildWinPopup(Transform* parent) {
   GameObject* cageGroup = GameObject::CreateUI("cageGroup", root->transform());
   cageGroup->SetLayer(kUiLayer);
   cageGroup->rectTransform()->Stretch();
-  UiText("cageTitle", cageGroup->transform(), {0.5f, 0.5f}, {0, 520}, {1000, 140}, "NEW ANIMAL!", 110, kGold, {0, 0, 0, 0.6f});
+  UiText("cageTitle", cageGroup->transform(), {0.5f, 0.5f}, {0, 600}, {1000, 140}, "NEW ANIMAL!", 110, kGold, {0, 0, 0, 0.6f});
   Deco("cageGlow", cageGroup->transform(), {0.5f, 0.5f}, {0, 40}, {760, 760}, {1, 0.95f, 0.7f, 0.25f}, 0, "circle");
   GameObject* hint = UiText("hurryHint", cageGroup->transform(), {0.5f, 0.5f}, {0, -420}, {900, 70}, "Tap to skip", 46,
                             {1, 1, 1, 0.8f}, {0, 0, 0, 0.5f})->gameObject();
@@ -108,20 +108,24 @@ game::WinPopup* BuildWinPopup(Transform* parent) {
 
 game::LosePopup* BuildLosePopup(Transform* parent) {
   GameObject* root = GameObject::CreateUI("LosePopup", parent);
-  Transform* panel = PopupFrame(root, {940, 1240}, Color::FromHex(0xff6b6b), "DEFEAT");
+  // Like the victory's, the panel stands above an enlarged bottom banner and below the top bar: 700 to 1700 units.
+  Transform* panel = PopupFrame(root, {940, 1000}, Color::FromHex(0xff6b6b), "DEFEAT");
+  panel->gameObject()->rectTransform()->Place({0.5f, 0.5f}, {0, 240}, {940, 1000});
   auto* lose = root->AddComponent<game::LosePopup>();
 
-  UiText("subtitle", panel, {0.5f, 1}, {0, -220}, {840, 70}, "The enemies were too strong", 48, kInk, Color::Clear());
-  UiText("hint", panel, {0.5f, 1}, {0, -290}, {840, 60}, "Merge stronger heroes and retry", 40, Color::FromHex(0x51657d),
+  UiText("subtitle", panel, {0.5f, 1}, {0, -190}, {840, 64}, "The enemies were too strong", 46, kInk, Color::Clear());
+  UiText("hint", panel, {0.5f, 1}, {0, -250}, {840, 56}, "Merge stronger heroes and retry", 38, Color::FromHex(0x51657d),
          Color::Clear());
   // Behind the gift card, seen when there is no gift.
-  GameObject* tip = Deco("tip", panel, {0.5f, 0.5f}, {0, 55}, {280, 280}, Color::FromHex(0xffe3e3), 0, "circle");
-  Deco("icon", tip->transform(), {0.5f, 0.5f}, {0, 0}, {170, 170}, Color::FromHex(0xff6b6b), 0, "sword");
+  GameObject* tip = Deco("tip", panel, {0.5f, 0.5f}, {0, 30}, {250, 250}, Color::FromHex(0xffe3e3), 0, "circle");
+  Deco("icon", tip->transform(), {0.5f, 0.5f}, {0, 0}, {160, 160}, Color::FromHex(0xff6b6b), 0, "sword");
 
-  // The consolation animal: only its label says whether one was given.
+  // The consolation animal: only its label says whether one was given. Built at the card's full size,
+  // shown a little smaller to leave the buttons room.
   GameObject* gift = GameObject::CreateUI("gift", panel);
   gift->SetLayer(kUiLayer);
-  gift->rectTransform()->Place({0.5f, 0.5f}, {0, 45}, {380, 420});
+  gift->rectTransform()->Place({0.5f, 0.5f}, {0, 30}, {380, 420});
+  gift->transform()->SetLocalScale(Vec3(0.8f));
   Deco("card", gift->transform(), {0.5f, 0.5f}, {0, 0}, {360, 400}, Color::FromHex(0x8fd3f4), 44);
   Deco("sea", gift->transform(), {0.5f, 0.5f}, {0, 24}, {328, 320}, Color::FromHex(0xc9ecfb), 36);
   Deco("glow", gift->transform(), {0.5f, 0.5f}, {0, 44}, {230, 230}, {1, 1, 1, 0.55f}, 0, "circle");
@@ -132,8 +136,8 @@ game::LosePopup* BuildLosePopup(Transform* parent) {
   GameObject* giftTag = Deco("giftTag", gift->transform(), {0.5f, 1}, {0, -10}, {280, 60}, kGreen, 32);
   UiText("label", giftTag->transform(), {0.5f, 0.5f}, {0, 0}, {280, 60}, "FREE GIFT", 36);
 
-  lose->replayButton = UiButton("replayButton", panel, {0.5f, 0}, {0, 320}, {680, 170}, Color::FromHex(0xf7a325), "REPLAY", 72, "play");
-  lose->homeButton = UiButton("homeButton", panel, {0.5f, 0}, {0, 130}, {460, 120}, Color::FromHex(0x5c7cfa), "HOME", 56, "back");
+  lose->replayButton = UiButton("replayButton", panel, {0.5f, 0}, {0, 270}, {660, 150}, Color::FromHex(0xf7a325), "REPLAY", 70, "play");
+  lose->homeButton = UiButton("homeButton", panel, {0.5f, 0}, {0, 106}, {440, 104}, Color::FromHex(0x5c7cfa), "HOME", 54, "back");
   root->SetActive(false);
   return lose;
 }

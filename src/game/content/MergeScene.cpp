@@ -416,10 +416,12 @@ void BuildMergeScene() {
   tabSelector->tabButtons = {animalTab, heroTab};
   screen->animalNewIcon = NewBadge(animalTab->transform(), {1, 1}, {-50, -10});
   screen->heroNewIcon = NewBadge(heroTab->transform(), {1, 1}, {-50, -10});
+  // The pages end above the bottom banner's strip (165 units) that shows after the first merge, so no
+  // card sits half under it.
   GameObject* animalPage = Ui("animalPage", g);
-  animalPage->rectTransform()->Place({0.5f, 0}, {0, 380}, {1040, 740});
+  animalPage->rectTransform()->Place({0.5f, 0}, {0, 465}, {1040, 570});
   GameObject* heroPage = Ui("heroPage", g);
-  heroPage->rectTransform()->Place({0.5f, 0}, {0, 380}, {1040, 740});
+  heroPage->rectTransform()->Place({0.5f, 0}, {0, 465}, {1040, 570});
   tabSelector->tabs = {animalPage, heroPage};
   GameObject* animalHolder = Ui("mergeItemHolder", animalPage->transform());
   animalHolder->rectTransform()->Stretch(10, 10, 10, 10);
