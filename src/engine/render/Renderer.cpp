@@ -726,10 +726,23 @@ void Renderer::DrawUi() {
   UploadBatch(f.spriteVbo, f.spriteCapacity, batch);
   UploadAtlasChanges();
   bool depthCleared = false;
+  // A run of models (a hero's parts, card after card) shares one set-up of the mesh program.
+  bool inModels = false;
+  auto endModels = [&inModels] {
+    if (!inModels) return;
+    glFrontFace(GL_CCW);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    inModels = false;
+  };
   for (const UiCommand& cmd : canvas_.commands()) {
     switch (cmd.kind) {
-      case UiCommand::Kind::Sprites: DrawSprites(cmd.first, cmd.count, f.atlas, ortho, cmd.flat); break;
+      case UiCommand::Kind::Sprites:
+        endModels();
+        DrawSprites(cmd.first, cmd.count, f.atlas, ortho, cmd.flat);
+        break;
       case UiCommand::Kind::RawImage: {
+        endModels();
         auto it = targets_.find(*cmd.texture);
         if (it != targets_.end() && it->second) DrawSprites(cmd.first, cmd.count, it->second->color, ortho);
         break;
@@ -740,26 +753,27 @@ void Renderer::DrawUi() {
           glClear(GL_DEPTH_BUFFER_BIT);
           depthCleared = true;
         }
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_CULL_FACE);
-        glFrontFace(GL_CW);  // the z flip mirrors the winding, as the cameras' X flip does
-        glUseProgram(f.mesh.id);
-        glUniformMatrix4fv(f.mesh.viewProj, 1, GL_FALSE, &modelProj[0][0]);
-        Vec3 uiLight = glm::normalize(Vec3(0.35f, 0.75f, -0.55f));
-        glUniform3fv(f.mesh.lightDir, 1, &uiLight[0]);
-        Vec3 white(0.75f), amb(0.5f);
-        glUniform3fv(f.mesh.lightColor, 1, &white[0]);
-        glUniform3fv(f.mesh.ambient, 1, &amb[0]);
-        Vec4 noFog(0, 1, 0, 0);
-        glUniform4fv(f.mesh.fog, 1, &noFog[0]);
+        if (!inModels) {
+          inModels = true;
+          glEnable(GL_DEPTH_TEST);
+          glEnable(GL_CULL_FACE);
+          glFrontFace(GL_CW);  // the z flip mirrors the winding, as the cameras' X flip does
+          glUseProgram(f.mesh.id);
+          glUniformMatrix4fv(f.mesh.viewProj, 1, GL_FALSE, &modelProj[0][0]);
+          Vec3 uiLight = glm::normalize(Vec3(0.35f, 0.75f, -0.55f));
+          glUniform3fv(f.mesh.lightDir, 1, &uiLight[0]);
+          Vec3 white(0.75f), amb(0.5f);
+          glUniform3fv(f.mesh.lightColor, 1, &white[0]);
+          glUniform3fv(f.mesh.ambient, 1, &amb[0]);
+          Vec4 noFog(0, 1, 0, 0);
+          glUniform4fv(f.mesh.fog, 1, &noFog[0]);
+        }
         DrawMesh(*cmd.model, nullptr, cmd.alpha);
-        glFrontFace(GL_CCW);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_DEPTH_TEST);
         break;
       }
     }
   }
+  endModels();
 }
 
 void Renderer::OnRender() {
