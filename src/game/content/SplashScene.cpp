@@ -138,7 +138,7 @@ GameObject* BuildLoading2(Transform* parent) {
   // It covers the screen, so nothing behind it can be pressed while it is up.
   auto* shade = overlay->AddComponent<engine::Image>();
   shade->color = kDeep;
-  BuildSeaBackdrop(overlay->transform(), false);
+  BuildSeaBackdrop(overlay->transform());
   Title(overlay->transform(), -700, 120);
   UiText("loading2Text", overlay->transform(), {0.5f, 0.5f}, {0, -120}, {800, 70}, engine::Localization::Get("splash_getting_ready"),
          46, kFoam, {0, 0, 0, 0.5f});
