@@ -144,6 +144,33 @@ TEST_F(BootTest, SkipComesOnTheSecondPageAndCompletesTheStoryAtOnce) {
   ASSERT_TRUE(Until([] { return AgeScreen() != nullptr; }, 5)) << "the boot goes on";
 }
 
+TEST_F(BootTest, TheSecondStartShowsTheAgeScreenOnceMoreWithoutTheStoryAndTheThirdNeither) {
+  Boot();
+  PassBoot();
+  // What the boot changed is written with the next save the game asks for (a merge, a won level).
+  game::Profile::Instance()->RequestSave();
+  Frames(1);
+  for (int start = 2; start <= 3; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    Restart();
+    content::RegisterGameContent();
+    testsupport::WatchAdsAtOnce();
+    Boot();
+    bool story = false, age = false;
+    ASSERT_TRUE(Until([&] {
+      story = story || Story() != nullptr;
+      age = age || AgeScreen() != nullptr;
+      if (AgeScreen() && !AgeScreen()->isUserProgressDone) AgeScreen()->ContinueButtonClick();
+      return Scene() == "Merge" && !Splash();
+    }));
+    EXPECT_FALSE(story);
+    EXPECT_EQ(age, start == 2);
+    EXPECT_EQ(Data().OpenCount, start);
+    game::Profile::Instance()->RequestSave();
+    Frames(1);
+  }
+}
+
 TEST_F(BootTest, ARestartFromTheSettingsBootsAgainWithTheFirstBootsManagersAlive) {
   Boot();
   PassBoot();
