@@ -191,6 +191,7 @@ void BuildSplashScene() {
   camera->backgroundColor = kDeep;
   camera->cullingMask = ~(foundation::Layers::UI_MASK | foundation::Layers::RENDER_TEXTURE_MASK);
   AddAdManagers();
+  // The overlay every later scene change goes through exists from the first screen on.
   EnsureLoadingOverlay();
   AddBackgroundMusic();
 
