@@ -116,6 +116,9 @@ void CanvasBuilder::BuildCanvas(GameObject* canvasObject) {
 
 void CanvasBuilder::Walk(GameObject* g, float alpha, bool root) {
   if (g->IsDestroyed() || !g->activeInHierarchy()) return;
+  // Scaled flat to nothing (a card scrolled out of its grid, a pop-in not begun): nothing below shows,
+  // and its models would still cost a draw each.
+  if (const Vec3& s = g->transform()->localScale(); s.x == 0 || s.y == 0) return;
   // A nested canvas draws on its own, in its own order.
   for (const auto& c : g->components()) {
     Component* comp = c.get();
