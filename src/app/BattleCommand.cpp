@@ -63,6 +63,7 @@ struct BattleArgs {
   int heroes = 1;
   std::string roster;
   SkillPolicy skills = SkillPolicy::None;
+  std::vector<double> frameDeltas;  // empty: the headless 1/60 s frame
 };
 
 bool Parse(const std::vector<std::string>& args, BattleArgs& a, std::string& error) {
@@ -102,6 +103,23 @@ bool Parse(const std::vector<std::string>& args, BattleArgs& a, std::string& err
       std::optional<SkillPolicy> policy = ParseSkillPolicy(v);
       if (!policy) return error = "--skills needs none or auto, not '" + v + "'", false;
       a.skills = *policy;
+    } else if (w == "--frame-dt") {
+      // Hidden: frame lengths in seconds, used in turn (e.g. 0.0167,0.0833), to play a battle as an
+      // uneven window would.
+      if (!value(v)) return false;
+      a.frameDeltas.clear();
+      size_t start = 0;
+      while (start <= v.size()) {
+        size_t end = v.find(',', start);
+        if (end == std::string::npos) end = v.size();
+        const std::string part = v.substr(start, end - start);
+        double d = 0;
+        auto [p, ec] = std::from_chars(part.data(), part.data() + part.size(), d);
+        if (ec != std::errc() || p != part.data() + part.size() || !(d > 0 && d <= 1))
+          return error = "--frame-dt needs frame lengths in seconds (0 to 1), not '" + v + "'", false;
+        a.frameDeltas.push_back(d);
+        start = end + 1;
+      }
     } else {
       error = "unknown word '" + w + "'";
       return false;
@@ -235,7 +253,10 @@ int RunBattle(const std::vector<std::string>& args, std::ostream& out, std::ostr
   } else {
     bool fightPressed = false;
     while (frames < kMaxFrames) {
-      engine::Engine::Step();
+      if (a.frameDeltas.empty())
+        engine::Engine::Step();
+      else
+        engine::Engine::StepFrame(a.frameDeltas[static_cast<size_t>(frames) % a.frameDeltas.size()]);
       ++frames;
       game::Gameplay* gameplay = game::Gameplay::Instance();
       if (!gameplay) break;

@@ -161,6 +161,8 @@ void AnimationState::Advance(float delta, bool raiseEvents) {
   const double from = normalized_;
   double to = from + dn;
   bool reachedEnd = false;
+  // Marks are checked up to the time as stored, the next advance's start: checked up to the unrounded
+  // time, a mark between it and the stored value would be skipped by both advances.
   if (!looping_) {
     if (to >= 1) {
       to = 1;
@@ -170,9 +172,12 @@ void AnimationState::Advance(float delta, bool raiseEvents) {
       reachedEnd = !forward;
     }
     normalized_ = static_cast<float>(to);
+    to = normalized_;
   } else {
-    normalized_ = static_cast<float>(to - std::floor(to));
+    const double pass = std::floor(to);
+    normalized_ = static_cast<float>(to - pass);
     if (normalized_ >= 1.0f) normalized_ = 0.0f;
+    to = normalized_ == 0.0f && to - pass > 0.5 ? pass + 1 : pass + normalized_;
   }
   if (reachedEnd) ended_ = true;
   if (!raiseEvents) return;
