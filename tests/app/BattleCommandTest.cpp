@@ -137,6 +137,50 @@ TEST_F(BattleCommandTest, BadWordsAreUsageErrors) {
   EXPECT_EQ(Battle({"--heroes", "many"}).code, 2);
   EXPECT_EQ(Battle({"--seed"}).code, 2);
   EXPECT_EQ(Battle({"--frobnicate"}).code, 2);
+  EXPECT_EQ(Battle({"--frame-dt", "0"}).code, 2);
+  EXPECT_EQ(Battle({"--frame-dt", "0.02,,0.1"}).code, 2);
+  EXPECT_EQ(Battle({"--frame-dt", "fast"}).code, 2);
 }
+
+// A battle played at a window's frame rates, steady or uneven, ends as it does at 60 frames a second:
+// the same side wins, in about the same time (within one attack's swing).
+struct FrameRateCase {
+  const char* name;
+  const char* frameDt;
+};
+
+struct FrameRateBattle {
+  const char* name;
+  std::vector<std::string> args;
+};
+
+class BattleFrameRateTest : public BattleCommandTest, public ::testing::WithParamInterface<FrameRateCase> {};
+
+TEST_P(BattleFrameRateTest, EndsAsAtSixtyFramesASecond) {
+  const FrameRateBattle battles[] = {
+      {"a new player's first battle, seed 5", {"--seed", "5", "--level", "1", "--heroes", "1"}},
+      {"a new player's first battle, seed 7", {"--seed", "7", "--level", "1", "--heroes", "1"}},
+      {"six against six", {"--seed", "4", "--level", "6", "--heroes", "6"}},
+  };
+  for (const FrameRateBattle& b : battles) {
+    std::filesystem::remove_all(dir);
+    CommandRun steady = Battle(Args(b.args));
+    ASSERT_EQ(steady.code, 0) << steady.err;
+    std::filesystem::remove_all(dir);
+    std::vector<std::string> args = b.args;
+    args.insert(args.end(), {"--frame-dt", GetParam().frameDt});
+    CommandRun run = Battle(Args(args));
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(steady.line["result"], "timeout") << b.name;
+    EXPECT_EQ(run.line["result"], steady.line["result"]) << b.name;
+    EXPECT_NEAR(run.line["sim_seconds"].get<double>(), steady.line["sim_seconds"].get<double>(), 1.5) << b.name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, BattleFrameRateTest,
+                         ::testing::Values(FrameRateCase{"ThirtyFps", "0.0333333"}, FrameRateCase{"TwentyFps", "0.05"},
+                                           FrameRateCase{"TenFps", "0.1"},
+                                           FrameRateCase{"UnevenSixtyAndTwelveFps", "0.0166667,0.0833333"}),
+                         [](const ::testing::TestParamInfo<FrameRateCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -127,6 +127,33 @@ TEST_F(AnimationPlayerTest, EventRaisedOncePerPassAtItsTimeUnderChangingSpeed) {
   }
 }
 
+// A unit's swing (a 0.7 s looping clip slowed to one pass in 1.5 s, its blow at 0.6) lands its blow on
+// every pass whatever the frames' lengths, also when a step ends a hair short of the mark.
+TEST_F(AnimationPlayerTest, EveryPassRaisesItsEventAtAnyFrameLength) {
+  struct Case { const char* name; float length, speed, mark; std::vector<double> frames; double seconds; int hits; };
+  const Case cases[] = {
+      {"swing at 60 fps", 0.7f, 0.7f / 1.5f, 0.6f, {1.0 / 60}, 30, 20},  // blows at 0.9 s, 2.4 s, ... 29.4 s
+      {"swing at 30 fps", 0.7f, 0.7f / 1.5f, 0.6f, {1.0 / 30}, 30, 20},
+      {"swing at 10 fps", 0.7f, 0.7f / 1.5f, 0.6f, {0.1}, 30, 20},
+      {"swing at uneven 60 and 12 fps", 0.7f, 0.7f / 1.5f, 0.6f, {0.0166667, 0.0833333}, 30, 20},
+      {"swing at uneven 60, 24 and 11 fps", 0.7f, 0.7f / 1.5f, 0.6f, {1.0 / 60, 1.0 / 24, 0.09}, 30, 20},
+      // 0.5 + 0.1 falls just short of the mark at 0.6, but the stored time rounds onto it.
+      {"a step ending a hair short of the mark", 1, 1, 0.6f, {0.5, 0.1, 0.4}, 1, 1},
+  };
+  for (const Case& c : cases) {
+    auto clip = SlideX(c.name, c.length, true, 0, 1);
+    clip->AddEvent("Hit", c.mark);
+    ClipTransition t(clip, 0, c.speed);
+    int hits = 0;
+    AnimationStateHandle s = player->Play(t);
+    s->Events.Add("Hit", [&] { ++hits; });
+    const double start = Time::time();
+    for (size_t f = 0; Time::time() - start < c.seconds - 1e-6; ++f) Engine::StepFrame(c.frames[f % c.frames.size()]);
+    EXPECT_EQ(hits, c.hits) << c.name;
+    player->Stop();
+  }
+}
+
 TEST_F(AnimationPlayerTest, NothingIsRaisedAtSpeedZeroOrWhilePaused) {
   auto clip = SlideX("idle", 0.5f, true, 0, 1);
   clip->AddEvent("Step", 0.0f).AddEvent("Hit", 0.5f);
