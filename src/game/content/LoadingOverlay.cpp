@@ -33,8 +33,6 @@ constexpr int kTipCount = 6;
 const Color kDeepTop = Color::FromHex(0x1f6fa8);
 const Color kDeepBottom = Color::FromHex(0x06213d);
 
-Color Mix(Color a, Color b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1}; }
-
 // Bubbles drifting up the backdrop, each at its own pace, coming round again from below.
 class RisingBubbles : public engine::Behaviour {
  public:
@@ -79,7 +77,7 @@ void BuildBackdrop(Transform* parent) {
   // Light from above: bands from the surface's blue down to the deep.
   constexpr int kBands = 32;
   for (int i = 0; i < kBands; ++i) {
-    GameObject* band = Deco("band", back->transform(), {0.5f, 0.5f}, {0, 0}, {0, 0}, Mix(kDeepBottom, kDeepTop, (i + 0.5f) / kBands));
+    GameObject* band = Deco("band", back->transform(), {0.5f, 0.5f}, {0, 0}, {0, 0}, engine::Lerp(kDeepBottom, kDeepTop, (i + 0.5f) / kBands));
     band->rectTransform()->SetAnchors({0, static_cast<float>(i) / kBands}, {1, static_cast<float>(i + 1) / kBands});
     band->rectTransform()->SetSizeDelta({0, 1});
   }
