@@ -66,7 +66,7 @@ namespace {
 
 constexpr float kFriction = 0.6f;
 constexpr float kMaxRayLength = 10000.0f;
-constexpr int kContactPool = 512;
+constexpr int kContactPool = 64;
 // A pair starts touching at this distance (metres, negative is overlap) and stays touching up to the
 // second, so a resting contact does not flicker between enter and exit.
 constexpr float kEnterDistance = 0.001f;
@@ -221,8 +221,8 @@ struct PhysicsWorld::Impl {
   void EnsureWorld() {
     if (world) return;
     // Bullet's default pools hold 4,096 contacts and 4,096 pair algorithms, megabytes written through
-    // when the world is made: most of a small battle's set-up. These sizes cover a big battle; past
-    // them Bullet takes more from the heap.
+    // when the world is made: most of a small battle's set-up. A battle of six a side overlaps about
+    // eight pairs at once; past the pools Bullet takes more from the heap.
     btDefaultCollisionConstructionInfo pools;
     pools.m_defaultMaxPersistentManifoldPoolSize = kContactPool;
     pools.m_defaultMaxCollisionAlgorithmPoolSize = kContactPool;

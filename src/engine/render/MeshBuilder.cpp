@@ -6,25 +6,59 @@
 namespace engine {
 namespace {
 Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-}  // namespace
 
-uint32_t MeshBuilder::AddVertex(const Vec3& p, const Vec3& n) {
+// Turns shapes into triangles, appended to two lists.
+class Tessellator {
+ public:
+  Tessellator(std::vector<Vertex>& vertices, std::vector<uint32_t>& indices) : vertices_(vertices), indices_(indices) {}
+  void SetTransform(const Mat4& m) {
+    transform_ = m;
+    // Normals go through the inverse transpose so non-uniform scales keep them perpendicular.
+    normalTransform_ = glm::transpose(glm::inverse(glm::mat3(m)));
+  }
+  void SetColor(const Color& c) { color_ = c; }
+
+  uint32_t AddVertex(const Vec3& p, const Vec3& n);
+  void AddTriangle(uint32_t a, uint32_t b, uint32_t c) { indices_.insert(indices_.end(), {a, b, c}); }
+  void AddQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec3& n);
+  void Box(const Vec3& size);
+  void RoundedBox(const Vec3& size, float radius);
+  void Sphere(float radius, int segments, int rings);
+  void Capsule(float radius, float height, int segments, int capRings);
+  void Cylinder(float radius, float height, int segments);
+  void Cone(float radius, float height, int segments);
+  void Plane(const Vec2& size);
+  void Ring(float radius, float tube, int segments, int tubeSegments);
+
+ private:
+  // Surface of revolution about Y from a profile of (radius, y) points with their 2D normals.
+  void Lathe(const Vec2* profile, const Vec2* normals, int count, int segments);
+  // Three bands of two profile points each (sharp edges between them); empty bands are skipped.
+  void LatheStrips(const Vec2* points, const Vec2* normals, int segments);
+
+  std::vector<Vertex>& vertices_;
+  std::vector<uint32_t>& indices_;
+  Mat4 transform_{1.0f};
+  glm::mat3 normalTransform_{1.0f};
+  Color color_ = Color::White();
+};
+
+uint32_t Tessellator::AddVertex(const Vec3& p, const Vec3& n) {
   Vec3 wp = Vec3(transform_ * Vec4(p, 1));
-  // Normals go through the inverse transpose so non-uniform scales keep them perpendicular.
-  Vec3 wn = glm::transpose(glm::inverse(glm::mat3(transform_))) * n;
+  Vec3 wn = normalTransform_ * n;
   float len = glm::length(wn);
   wn = len > 1e-8f ? wn / len : Vec3(0, 1, 0);
-  mesh_.vertices.push_back({wp, wn, color_});
-  return static_cast<uint32_t>(mesh_.vertices.size() - 1);
+  vertices_.push_back({wp, wn, color_});
+  return static_cast<uint32_t>(vertices_.size() - 1);
 }
 
-void MeshBuilder::AddQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec3& n) {
+void Tessellator::AddQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec3& n) {
   uint32_t i0 = AddVertex(a, n), i1 = AddVertex(b, n), i2 = AddVertex(c, n), i3 = AddVertex(d, n);
   AddTriangle(i0, i1, i2);
   AddTriangle(i0, i2, i3);
 }
 
-void MeshBuilder::Box(const Vec3& size) {
+void Tessellator::Box(const Vec3& size) {
   Vec3 h = size * 0.5f;
   // Each face counter-clockwise seen from outside.
   AddQuad({h.x, -h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, h.y, h.z}, {h.x, -h.y, h.z}, {1, 0, 0});
@@ -35,7 +69,7 @@ void MeshBuilder::Box(const Vec3& size) {
   AddQuad({-h.x, -h.y, -h.z}, {-h.x, h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, -h.y, -h.z}, {0, 0, -1});
 }
 
-void MeshBuilder::RoundedBox(const Vec3& size, float radius) {
+void Tessellator::RoundedBox(const Vec3& size, float radius) {
   Vec3 h = size * 0.5f;
   float r = std::clamp(radius, 0.0f, std::min({h.x, h.y, h.z}));
   if (r <= 1e-5f) {
@@ -82,9 +116,9 @@ void MeshBuilder::RoundedBox(const Vec3& size, float radius) {
   }
 }
 
-void MeshBuilder::Lathe(const Vec2* profile, const Vec2* normals, int count, int segments) {
+void Tessellator::Lathe(const Vec2* profile, const Vec2* normals, int count, int segments) {
   segments = std::max(segments, 3);
-  uint32_t base = static_cast<uint32_t>(mesh_.vertices.size());
+  uint32_t base = static_cast<uint32_t>(vertices_.size());
   for (int i = 0; i < count; ++i) {
     for (int s = 0; s <= segments; ++s) {
       float a = 2 * math::Pi * static_cast<float>(s) / static_cast<float>(segments);
@@ -105,7 +139,7 @@ void MeshBuilder::Lathe(const Vec2* profile, const Vec2* normals, int count, int
   }
 }
 
-void MeshBuilder::Sphere(float radius, int segments, int rings) {
+void Tessellator::Sphere(float radius, int segments, int rings) {
   rings = std::max(rings, 2);
   std::vector<Vec2> p(static_cast<size_t>(rings + 1)), n(static_cast<size_t>(rings + 1));
   for (int i = 0; i <= rings; ++i) {
@@ -118,7 +152,7 @@ void MeshBuilder::Sphere(float radius, int segments, int rings) {
   Lathe(p.data(), n.data(), rings + 1, segments);
 }
 
-void MeshBuilder::Capsule(float radius, float height, int segments, int capRings) {
+void Tessellator::Capsule(float radius, float height, int segments, int capRings) {
   capRings = std::max(capRings, 1);
   float half = std::max(height * 0.5f - radius, 0.0f);
   std::vector<Vec2> p, n;
@@ -137,7 +171,7 @@ void MeshBuilder::Capsule(float radius, float height, int segments, int capRings
   Lathe(p.data(), n.data(), static_cast<int>(p.size()), segments);
 }
 
-void MeshBuilder::Cylinder(float radius, float height, int segments) {
+void Tessellator::Cylinder(float radius, float height, int segments) {
   float h = height * 0.5f;
   // Separate rings for the caps so the edges stay sharp.
   const Vec2 p[6] = {{0, -h}, {radius, -h}, {radius, -h}, {radius, h}, {radius, h}, {0, h}};
@@ -145,7 +179,7 @@ void MeshBuilder::Cylinder(float radius, float height, int segments) {
   LatheStrips(p, n, segments);
 }
 
-void MeshBuilder::Cone(float radius, float height, int segments) {
+void Tessellator::Cone(float radius, float height, int segments) {
   float h = height * 0.5f;
   Vec2 side = glm::normalize(Vec2(height, radius));
   const Vec2 p[6] = {{0, -h}, {radius, -h}, {radius, -h}, {0, h}, {0, h}, {0, h}};
@@ -153,7 +187,7 @@ void MeshBuilder::Cone(float radius, float height, int segments) {
   LatheStrips(p, n, segments);
 }
 
-void MeshBuilder::LatheStrips(const Vec2* points, const Vec2* normals, int segments) {
+void Tessellator::LatheStrips(const Vec2* points, const Vec2* normals, int segments) {
   // Pairs of profile points, each pair one band (with its own normals).
   for (int i = 0; i < 6; i += 2) {
     if (points[i] == points[i + 1]) continue;
@@ -161,15 +195,15 @@ void MeshBuilder::LatheStrips(const Vec2* points, const Vec2* normals, int segme
   }
 }
 
-void MeshBuilder::Plane(const Vec2& size) {
+void Tessellator::Plane(const Vec2& size) {
   Vec2 h = size * 0.5f;
   AddQuad({-h.x, 0, -h.y}, {-h.x, 0, h.y}, {h.x, 0, h.y}, {h.x, 0, -h.y}, {0, 1, 0});
 }
 
-void MeshBuilder::Ring(float radius, float tube, int segments, int tubeSegments) {
+void Tessellator::Ring(float radius, float tube, int segments, int tubeSegments) {
   segments = std::max(segments, 3);
   tubeSegments = std::max(tubeSegments, 3);
-  uint32_t base = static_cast<uint32_t>(mesh_.vertices.size());
+  uint32_t base = static_cast<uint32_t>(vertices_.size());
   for (int s = 0; s <= segments; ++s) {
     float a = 2 * math::Pi * static_cast<float>(s) / static_cast<float>(segments);
     Vec3 dir(std::cos(a), 0, std::sin(a));
@@ -189,25 +223,109 @@ void MeshBuilder::Ring(float radius, float tube, int segments, int tubeSegments)
     }
 }
 
-void MeshBuilder::Append(const Mesh& other) {
-  uint32_t base = static_cast<uint32_t>(mesh_.vertices.size());
-  Color keep = color_;
-  for (const Vertex& v : other.vertices) {
-    color_ = Multiply(keep, v.color);
-    AddVertex(v.position, v.normal);
+}  // namespace
+
+void MeshBuilder::Add(Shape s) {
+  if (transformChanged_ || pending_.transforms.empty()) {
+    pending_.transforms.push_back(transform_);
+    transformChanged_ = false;
   }
-  color_ = keep;
-  for (uint32_t i : other.indices) mesh_.indices.push_back(base + i);
+  s.transform = static_cast<uint32_t>(pending_.transforms.size() - 1);
+  s.color = color_;
+  pending_.shapes.push_back(s);
+}
+
+void MeshBuilder::Box(const Vec3& size) { Add({.kind = ShapeKind::Box, .size = size}); }
+void MeshBuilder::RoundedBox(const Vec3& size, float radius) { Add({.kind = ShapeKind::RoundedBox, .size = size, .b = radius}); }
+void MeshBuilder::Sphere(float radius, int segments, int rings) {
+  Add({.kind = ShapeKind::Sphere, .a = radius, .n = segments, .m = rings});
+}
+void MeshBuilder::Capsule(float radius, float height, int segments, int capRings) {
+  Add({.kind = ShapeKind::Capsule, .a = radius, .b = height, .n = segments, .m = capRings});
+}
+void MeshBuilder::Cylinder(float radius, float height, int segments) {
+  Add({.kind = ShapeKind::Cylinder, .a = radius, .b = height, .n = segments});
+}
+void MeshBuilder::Cone(float radius, float height, int segments) {
+  Add({.kind = ShapeKind::Cone, .a = radius, .b = height, .n = segments});
+}
+void MeshBuilder::Plane(const Vec2& size) { Add({.kind = ShapeKind::Plane, .size = Vec3(size.x, 0, size.y)}); }
+void MeshBuilder::Ring(float radius, float tube, int segments, int tubeSegments) {
+  Add({.kind = ShapeKind::Ring, .a = radius, .b = tube, .n = segments, .m = tubeSegments});
+}
+
+void MeshBuilder::Make(const Shapes& shapes, std::vector<Vertex>& vertices, std::vector<uint32_t>& indices) {
+  Tessellator t(vertices, indices);
+  uint32_t transform = UINT32_MAX;
+  for (const Shape& s : shapes.shapes) {
+    if (s.transform != transform) {
+      transform = s.transform;
+      t.SetTransform(shapes.transforms[transform]);
+    }
+    t.SetColor(s.color);
+    switch (s.kind) {
+      case ShapeKind::Box: t.Box(s.size); break;
+      case ShapeKind::RoundedBox: t.RoundedBox(s.size, s.b); break;
+      case ShapeKind::Sphere: t.Sphere(s.a, s.n, s.m); break;
+      case ShapeKind::Capsule: t.Capsule(s.a, s.b, s.n, s.m); break;
+      case ShapeKind::Cylinder: t.Cylinder(s.a, s.b, s.n); break;
+      case ShapeKind::Cone: t.Cone(s.a, s.b, s.n); break;
+      case ShapeKind::Plane: t.Plane({s.size.x, s.size.z}); break;
+      case ShapeKind::Ring: t.Ring(s.a, s.b, s.n, s.m); break;
+    }
+  }
+}
+
+void MeshBuilder::MakePending() {
+  if (pending_.shapes.empty()) return;
+  Make(pending_, vertices_, indices_);
+  pending_ = Shapes{};
+  transformChanged_ = true;
+}
+
+size_t MeshBuilder::VertexCount() {
+  MakePending();
+  return vertices_.size();
+}
+
+size_t MeshBuilder::TriangleCount() {
+  MakePending();
+  return indices_.size() / 3;
+}
+
+void MeshBuilder::Append(const Mesh& other) {
+  MakePending();
+  Tessellator t(vertices_, indices_);
+  t.SetTransform(transform_);
+  auto base = static_cast<uint32_t>(vertices_.size());
+  for (const Vertex& v : other.vertices()) {
+    t.SetColor(Multiply(color_, v.color));
+    t.AddVertex(v.position, v.normal);
+  }
+  for (uint32_t i : other.indices()) indices_.push_back(base + i);
 }
 
 Mesh MeshBuilder::BuildMesh(std::string name) {
-  Mesh out = std::move(mesh_);
-  out.name = std::move(name);
-  out.version = 1;
-  mesh_ = Mesh{};
+  MakePending();
+  Mesh out(std::move(name), std::move(vertices_), std::move(indices_));
+  vertices_ = {};
+  indices_ = {};
   return out;
 }
 
-MeshPtr MeshBuilder::Build(std::string name) { return std::make_shared<const Mesh>(BuildMesh(std::move(name))); }
+MeshPtr MeshBuilder::Build(std::string name) {
+  if (pending_.shapes.empty()) return std::make_shared<const Mesh>(BuildMesh(std::move(name)));
+  Mesh::Recipe recipe = [made = std::move(vertices_), madeIndices = std::move(indices_), shapes = std::move(pending_)](
+                            std::vector<Vertex>& vertices, std::vector<uint32_t>& indices) mutable {
+    vertices = std::move(made);
+    indices = std::move(madeIndices);
+    Make(shapes, vertices, indices);
+  };
+  vertices_ = {};
+  indices_ = {};
+  pending_ = Shapes{};
+  transformChanged_ = true;
+  return Mesh::OnDemand(std::move(name), std::move(recipe));
+}
 
 }  // namespace engine

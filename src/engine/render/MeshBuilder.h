@@ -1,6 +1,10 @@
 #pragma once
 // Low-poly shapes built in code, merged into one mesh with transforms and vertex colours. The game's
 // art is made from these: each call appends a shape, Build() hands out the finished mesh.
+//
+// The builder writes down the shapes (with their transform and colour) and the mesh made by Build()
+// turns them into triangles the first time its data is read, so a model that is never drawn or
+// measured costs only the list of its shapes. The triangles are the same whenever they are made.
 #include "engine/render/Mesh.h"
 
 namespace engine {
@@ -8,8 +12,11 @@ namespace engine {
 class MeshBuilder {
  public:
   // Every shape added after this is moved by `m` (shapes are authored around the origin).
-  void SetTransform(const Mat4& m) { transform_ = m; }
-  void ResetTransform() { transform_ = Mat4(1.0f); }
+  void SetTransform(const Mat4& m) {
+    transform_ = m;
+    transformChanged_ = true;
+  }
+  void ResetTransform() { SetTransform(Mat4(1.0f)); }
   void SetColor(const Color& c) { color_ = c; }
 
   // Centred on the origin. `size` is the full extent.
@@ -28,26 +35,45 @@ class MeshBuilder {
   void Plane(const Vec2& size);
   // A ring in the XZ plane: a torus with `radius` to the tube's centre and tube radius `tube`.
   void Ring(float radius, float tube, int segments = 16, int tubeSegments = 6);
-  // Appends another mesh under the current transform and colour (colours multiply).
+  // Appends another mesh under the current transform and colour (colours multiply). Makes the
+  // triangles of everything added so far.
   void Append(const Mesh& other);
 
-  size_t VertexCount() const { return mesh_.vertices.size(); }
-  size_t TriangleCount() const { return mesh_.TriangleCount(); }
-  // Hands out the mesh and starts a new one.
+  // Both make the triangles of everything added so far.
+  size_t VertexCount();
+  size_t TriangleCount();
+  // Hands out the mesh, made on first read, and starts a new one.
   MeshPtr Build(std::string name = {});
+  // Hands out the mesh made now, and starts a new one.
   Mesh BuildMesh(std::string name = {});
 
  private:
-  uint32_t AddVertex(const Vec3& p, const Vec3& n);
-  void AddTriangle(uint32_t a, uint32_t b, uint32_t c) { mesh_.indices.insert(mesh_.indices.end(), {a, b, c}); }
-  void AddQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec3& n);
-  // Surface of revolution about Y from a profile of (radius, y) points with their 2D normals.
-  void Lathe(const Vec2* profile, const Vec2* normals, int count, int segments);
-  // Three bands of two profile points each (sharp edges between them); empty bands are skipped.
-  void LatheStrips(const Vec2* points, const Vec2* normals, int segments);
+  enum class ShapeKind : uint8_t { Box, RoundedBox, Sphere, Capsule, Cylinder, Cone, Plane, Ring };
+  // One shape as written down: its kind and sizes, and the transform and colour it was added under.
+  struct Shape {
+    ShapeKind kind = ShapeKind::Box;
+    uint32_t transform = 0;  // index into the builder's transforms
+    Vec3 size{0};        // Box, RoundedBox (full extent), Plane (x, z)
+    float a = 0, b = 0;  // radius, then height, bevel radius or tube radius
+    int n = 0, m = 0;    // segments, then rings, cap rings or tube segments
+    Color color = Color::White();
+  };
+  struct Shapes {
+    std::vector<Shape> shapes;
+    std::vector<Mat4> transforms;
+  };
 
-  Mesh mesh_;
+  void Add(Shape s);
+  void MakePending();
+  // Appends the triangles of `shapes` to the two lists.
+  static void Make(const Shapes& shapes, std::vector<Vertex>& vertices, std::vector<uint32_t>& indices);
+
+  Shapes pending_;
+  // Triangles already made (by Append or a count), before the pending shapes.
+  std::vector<Vertex> vertices_;
+  std::vector<uint32_t> indices_;
   Mat4 transform_{1.0f};
+  bool transformChanged_ = true;
   Color color_ = Color::White();
 };
 

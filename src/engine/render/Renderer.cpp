@@ -301,9 +301,9 @@ Renderer::GpuMesh* Renderer::Upload(const std::shared_ptr<const Mesh>& mesh) {
   }
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(Vertex)), mesh->vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices().size() * sizeof(Vertex)), mesh->vertices().data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)), mesh->indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices().size() * sizeof(uint32_t)), mesh->indices().data(), GL_STATIC_DRAW);
   const GLsizei stride = sizeof(Vertex);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, position)));
@@ -312,16 +312,16 @@ Renderer::GpuMesh* Renderer::Upload(const std::shared_ptr<const Mesh>& mesh) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, color)));
   glBindVertexArray(0);
-  g.indexCount = static_cast<GLsizei>(mesh->indices.size());
+  g.indexCount = static_cast<GLsizei>(mesh->indices().size());
   // Bounding sphere around the box centre.
   Vec3 lo(1e30f), hi(-1e30f);
-  for (const Vertex& v : mesh->vertices) {
+  for (const Vertex& v : mesh->vertices()) {
     lo = glm::min(lo, v.position);
     hi = glm::max(hi, v.position);
   }
-  g.centre = mesh->vertices.empty() ? Vec3(0) : (lo + hi) * 0.5f;
+  g.centre = mesh->vertices().empty() ? Vec3(0) : (lo + hi) * 0.5f;
   g.radius = 0;
-  for (const Vertex& v : mesh->vertices) g.radius = std::max(g.radius, glm::length(v.position - g.centre));
+  for (const Vertex& v : mesh->vertices()) g.radius = std::max(g.radius, glm::length(v.position - g.centre));
   return &g;
 }
 
@@ -381,7 +381,7 @@ void Renderer::GatherObject(GameObject* g, bool inUi) {
       continue;
     }
     if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
-      if (mr->mesh && !mr->mesh->indices.empty()) f.renderers.push_back(mr);
+      if (mr->mesh && !mr->mesh->indices().empty()) f.renderers.push_back(mr);
     } else if (auto* cam = dynamic_cast<Camera*>(c)) {
       f.cameras.push_back(cam);
     } else if (auto* p = dynamic_cast<ParticleEffect*>(c)) {

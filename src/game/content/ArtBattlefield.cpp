@@ -55,35 +55,35 @@ float GroundHeight(float x, float z) {
 
 // A faceted grid, one flat-shaded pair of triangles per cell.
 MeshPtr GroundMesh(int theme) {
-  GroundLook look = GroundOf(theme);
-  auto mesh = std::make_shared<Mesh>();
-  mesh->name = "battlefield_ground_" + std::to_string(theme);
-  constexpr int kCellsX = 10, kCellsZ = 12;
-  constexpr float kWidth = 34, kDepth = 46;
-  auto point = [&](int i, int j) {
-    float x = -kWidth / 2 + kWidth * static_cast<float>(i) / kCellsX;
-    float z = -kDepth / 2 + kDepth * static_cast<float>(j) / kCellsZ;
-    return Vec3(x, GroundHeight(x, z), z);
-  };
-  auto shade = [&](const Vec3& centre) {
-    Color c = engine::Lerp(look.sand, look.sandDark, Ripple(centre.x, centre.z));
-    float rim = engine::math::Clamp01(centre.y / 2.5f);
-    return engine::Lerp(c, look.rim, rim);
-  };
-  auto tri = [&](Vec3 a, Vec3 b, Vec3 c) {
-    Vec3 n = glm::normalize(glm::cross(b - a, c - a));
-    Color col = shade((a + b + c) / 3.0f);
-    auto base = static_cast<uint32_t>(mesh->vertices.size());
-    for (const Vec3& p : {a, b, c}) mesh->vertices.push_back({p, n, col});
-    mesh->indices.insert(mesh->indices.end(), {base, base + 1, base + 2});
-  };
-  for (int i = 0; i < kCellsX; ++i)
-    for (int j = 0; j < kCellsZ; ++j) {
-      Vec3 p00 = point(i, j), p01 = point(i, j + 1), p11 = point(i + 1, j + 1), p10 = point(i + 1, j);
-      tri(p00, p01, p11);
-      tri(p00, p11, p10);
-    }
-  return mesh;
+  return Mesh::OnDemand("battlefield_ground_" + std::to_string(theme), [look = GroundOf(theme)](
+                                                                           std::vector<engine::Vertex>& vertices,
+                                                                           std::vector<uint32_t>& indices) {
+    constexpr int kCellsX = 10, kCellsZ = 12;
+    constexpr float kWidth = 34, kDepth = 46;
+    auto point = [&](int i, int j) {
+      float x = -kWidth / 2 + kWidth * static_cast<float>(i) / kCellsX;
+      float z = -kDepth / 2 + kDepth * static_cast<float>(j) / kCellsZ;
+      return Vec3(x, GroundHeight(x, z), z);
+    };
+    auto shade = [&](const Vec3& centre) {
+      Color c = engine::Lerp(look.sand, look.sandDark, Ripple(centre.x, centre.z));
+      float rim = engine::math::Clamp01(centre.y / 2.5f);
+      return engine::Lerp(c, look.rim, rim);
+    };
+    auto tri = [&](Vec3 a, Vec3 b, Vec3 c) {
+      Vec3 n = glm::normalize(glm::cross(b - a, c - a));
+      Color col = shade((a + b + c) / 3.0f);
+      auto base = static_cast<uint32_t>(vertices.size());
+      for (const Vec3& p : {a, b, c}) vertices.push_back({p, n, col});
+      indices.insert(indices.end(), {base, base + 1, base + 2});
+    };
+    for (int i = 0; i < kCellsX; ++i)
+      for (int j = 0; j < kCellsZ; ++j) {
+        Vec3 p00 = point(i, j), p01 = point(i, j + 1), p11 = point(i + 1, j + 1), p10 = point(i + 1, j);
+        tri(p00, p01, p11);
+        tri(p00, p11, p10);
+      }
+  });
 }
 
 // --- Props. Each draws into a builder under a base placement, feet at the base's origin. ---

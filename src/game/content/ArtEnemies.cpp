@@ -468,17 +468,17 @@ const EnemyRig& RigOf(EnemyType type) {
   }
   // The model's top: the highest point of the body or the head.
   float top = 0;
-  for (const auto& v : rig.body->vertices) top = std::max(top, v.position.y);
+  for (const auto& v : rig.body->vertices()) top = std::max(top, v.position.y);
   if (rig.head)
-    for (const auto& v : rig.head->vertices) top = std::max(top, rig.headAt.y + v.position.y);
+    for (const auto& v : rig.head->vertices()) top = std::max(top, rig.headAt.y + v.position.y);
   rig.height = top;
   // Puddles and soles flat on the ground are not the body a blow meets.
   constexpr float kAboveGround = 0.2f;
   float half = 0;
-  for (const auto& v : rig.body->vertices)
+  for (const auto& v : rig.body->vertices())
     if (v.position.y > kAboveGround) half = std::max({half, std::abs(v.position.x), std::abs(v.position.z)});
   if (rig.head)
-    for (const auto& v : rig.head->vertices)
+    for (const auto& v : rig.head->vertices())
       half = std::max({half, std::abs(rig.headAt.x + v.position.x), std::abs(rig.headAt.z + v.position.z)});
   rig.radius = half;
   return cache.emplace(type, std::move(rig)).first->second;

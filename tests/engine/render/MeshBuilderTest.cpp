@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -15,9 +16,9 @@ struct ShapeCase {
 };
 
 Vec3 FaceNormal(const Mesh& m, size_t t) {
-  const Vec3& a = m.vertices[m.indices[t * 3]].position;
-  const Vec3& b = m.vertices[m.indices[t * 3 + 1]].position;
-  const Vec3& c = m.vertices[m.indices[t * 3 + 2]].position;
+  const Vec3& a = m.vertices()[m.indices()[t * 3]].position;
+  const Vec3& b = m.vertices()[m.indices()[t * 3 + 1]].position;
+  const Vec3& c = m.vertices()[m.indices()[t * 3 + 2]].position;
   return glm::cross(b - a, c - a);  // length is twice the area
 }
 
@@ -30,16 +31,16 @@ TEST_P(ShapeTest, FacesPointOutwardAndAgreeWithNormals) {
   GetParam().build(b);
   Mesh m = b.BuildMesh(GetParam().name);
   ASSERT_GT(m.TriangleCount(), 0u);
-  ASSERT_EQ(m.indices.size() % 3, 0u);
-  for (uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size());
+  ASSERT_EQ(m.indices().size() % 3, 0u);
+  for (uint32_t i : m.indices()) ASSERT_LT(i, m.vertices().size());
   Vec3 sum(0);
   for (size_t t = 0; t < m.TriangleCount(); ++t) {
     Vec3 n = FaceNormal(m, t);
     sum += n;
     if (glm::length(n) < 1e-7f) continue;
-    Vec3 centre = (m.vertices[m.indices[t * 3]].position + m.vertices[m.indices[t * 3 + 1]].position +
-                   m.vertices[m.indices[t * 3 + 2]].position) / 3.0f;
-    Vec3 vn = m.vertices[m.indices[t * 3]].normal + m.vertices[m.indices[t * 3 + 1]].normal + m.vertices[m.indices[t * 3 + 2]].normal;
+    Vec3 centre = (m.vertices()[m.indices()[t * 3]].position + m.vertices()[m.indices()[t * 3 + 1]].position +
+                   m.vertices()[m.indices()[t * 3 + 2]].position) / 3.0f;
+    Vec3 vn = m.vertices()[m.indices()[t * 3]].normal + m.vertices()[m.indices()[t * 3 + 1]].normal + m.vertices()[m.indices()[t * 3 + 2]].normal;
     EXPECT_GT(glm::dot(n, vn), 0) << GetParam().name << " triangle " << t;
     if (GetParam().closed && std::string(GetParam().name) != "ring") {
       EXPECT_GE(glm::dot(n, centre), -1e-5f) << GetParam().name << " triangle " << t;
@@ -48,7 +49,7 @@ TEST_P(ShapeTest, FacesPointOutwardAndAgreeWithNormals) {
   if (GetParam().closed) {
     EXPECT_LT(glm::length(sum), 1e-3f) << GetParam().name << " is not closed";
   }
-  for (const Vertex& v : m.vertices) EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+  for (const Vertex& v : m.vertices()) EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ShapeTest,
@@ -80,19 +81,19 @@ TEST(MeshBuilder, TransformAndColourApplyToLaterShapesOnly) {
   b.SetColor({0, 0, 1, 1});
   b.Box({1, 1, 1});
   Mesh m = b.BuildMesh("two");
-  ASSERT_EQ(m.vertices.size(), 48u);
+  ASSERT_EQ(m.vertices().size(), 48u);
   for (size_t i = 0; i < 24; ++i) {
-    EXPECT_LE(std::fabs(m.vertices[i].position.x), 0.5f);
-    EXPECT_EQ(m.vertices[i].color, Color(1, 0, 0, 1));
+    EXPECT_LE(std::fabs(m.vertices()[i].position.x), 0.5f);
+    EXPECT_EQ(m.vertices()[i].color, Color(1, 0, 0, 1));
   }
   for (size_t i = 24; i < 48; ++i) {
-    EXPECT_NEAR(std::fabs(m.vertices[i].position.x - 10), 0.5f, 1e-5f);
-    EXPECT_NEAR(std::fabs(m.vertices[i].position.y), 2.0f, 1e-5f);
-    EXPECT_EQ(m.vertices[i].color, Color(0, 0, 1, 1));
+    EXPECT_NEAR(std::fabs(m.vertices()[i].position.x - 10), 0.5f, 1e-5f);
+    EXPECT_NEAR(std::fabs(m.vertices()[i].position.y), 2.0f, 1e-5f);
+    EXPECT_EQ(m.vertices()[i].color, Color(0, 0, 1, 1));
   }
   // The stretched box's top face still has an up normal of length 1.
   bool sawUp = false;
-  for (size_t i = 24; i < 48; ++i) sawUp |= glm::length(m.vertices[i].normal - Vec3(0, 1, 0)) < 1e-5f;
+  for (size_t i = 24; i < 48; ++i) sawUp |= glm::length(m.vertices()[i].normal - Vec3(0, 1, 0)) < 1e-5f;
   EXPECT_TRUE(sawUp);
   EXPECT_EQ(b.VertexCount(), 0u) << "Build starts a new mesh";
 }
@@ -107,9 +108,88 @@ TEST(MeshBuilder, AppendMultipliesColoursAndOffsetsIndices) {
   b.SetColor({1, 0.5f, 1, 1});
   b.Append(piece);
   Mesh m = b.BuildMesh();
-  ASSERT_EQ(m.vertices.size(), 28u);
-  EXPECT_EQ(m.vertices[24].color, Color(0.5f, 0.5f, 1, 1));
-  for (size_t i = 36; i < m.indices.size(); ++i) EXPECT_GE(m.indices[i], 24u);
+  ASSERT_EQ(m.vertices().size(), 28u);
+  EXPECT_EQ(m.vertices()[24].color, Color(0.5f, 0.5f, 1, 1));
+  for (size_t i = 36; i < m.indices().size(); ++i) EXPECT_GE(m.indices()[i], 24u);
   EXPECT_EQ(m.version, 1u);
 }
 }  // namespace
+
+namespace {
+// The same shapes, transforms and colours in every call.
+void AddSample(MeshBuilder& b) {
+  b.SetColor({1, 0.5f, 0.25f, 1});
+  b.Sphere(0.6f, 7, 4);
+  b.SetTransform(glm::translate(Mat4(1.0f), Vec3(1, 2, 3)) * glm::scale(Mat4(1.0f), Vec3(2, 0.5f, 1)));
+  b.RoundedBox({1, 2, 1}, 0.2f);
+  b.SetColor({0, 1, 0, 1});
+  b.Cone(0.3f, 1, 5);
+  b.ResetTransform();
+  b.Ring(0.5f, 0.1f, 8, 3);
+}
+
+bool SameData(const Mesh& a, const Mesh& b) {
+  return a.vertices().size() == b.vertices().size() && a.indices() == b.indices() &&
+         std::memcmp(a.vertices().data(), b.vertices().data(), a.vertices().size() * sizeof(Vertex)) == 0;
+}
+}  // namespace
+
+// A built mesh makes its triangles when first read, and they are exactly the ones made at once.
+TEST(MeshBuilder, BuiltMeshIsMadeOnFirstReadAsIfMadeAtOnce) {
+  MeshBuilder now, later;
+  AddSample(now);
+  AddSample(later);
+  Mesh made = now.BuildMesh("now");
+  MeshPtr onDemand = later.Build("later");
+  EXPECT_FALSE(onDemand->IsMade());
+  EXPECT_EQ(onDemand->name, "later");
+  EXPECT_EQ(onDemand->version, 1u);
+  EXPECT_EQ(onDemand->TriangleCount(), made.TriangleCount());
+  EXPECT_TRUE(onDemand->IsMade());
+  EXPECT_TRUE(SameData(*onDemand, made));
+  // A builder keeps its transform and colour for the next mesh, made now or later alike.
+  now.Box({1, 1, 1});
+  later.Box({1, 1, 1});
+  EXPECT_TRUE(SameData(*later.Build(), now.BuildMesh()));
+}
+
+// Counting, appending and building again: the shapes come out in the order they were added.
+TEST(MeshBuilder, CountsAndAppendKeepTheOrderOfShapes) {
+  MeshBuilder part;
+  part.Plane({1, 1});
+  MeshPtr piece = part.Build();
+  MeshBuilder b, reference;
+  AddSample(b);
+  EXPECT_EQ(b.VertexCount(), [] {
+    MeshBuilder c;
+    AddSample(c);
+    return c.BuildMesh().vertices().size();
+  }());
+  b.Append(*piece);
+  b.Cylinder(0.2f, 1, 6);
+  AddSample(reference);
+  reference.Append([] {
+    MeshBuilder p;
+    p.Plane({1, 1});
+    return p.BuildMesh();
+  }());
+  reference.Cylinder(0.2f, 1, 6);
+  EXPECT_TRUE(SameData(*b.Build(), reference.BuildMesh()));
+  EXPECT_EQ(b.VertexCount(), 0u) << "Build starts a new mesh";
+}
+
+TEST(Mesh, OnDemandRecipeRunsOnceAndCopiesShareNothing) {
+  int runs = 0;
+  MeshPtr m = Mesh::OnDemand("tri", [&runs](std::vector<Vertex>& v, std::vector<uint32_t>& i) {
+    ++runs;
+    v = {Vertex{}, Vertex{{1, 0, 0}}, Vertex{{0, 0, 1}}};
+    i = {0, 2, 1};
+  });
+  Mesh copy = *m;  // unmade: the copy carries its own recipe
+  EXPECT_EQ(runs, 0);
+  EXPECT_EQ(m->TriangleCount(), 1u);
+  EXPECT_EQ(m->vertices().size(), 3u);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(copy.indices(), m->indices());
+  EXPECT_EQ(runs, 2);
+}

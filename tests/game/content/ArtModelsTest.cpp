@@ -101,10 +101,10 @@ TEST_F(ArtTest, BossesAreBiggerAndCrowned) {
     ASSERT_NE(head, nullptr) << "the crown sits on the head";
     // The head sits on top of the body: its mesh reaches to the stated height.
     float top = 0;
-    for (const auto& v : head->GetComponent<engine::MeshRenderer>()->mesh->vertices) top = std::max(top, v.position.y);
+    for (const auto& v : head->GetComponent<engine::MeshRenderer>()->mesh->vertices()) top = std::max(top, v.position.y);
     EXPECT_FLOAT_EQ(head->transform()->localPosition().y + top, content::EnemyModelHeight(boss)) << "the crown is the top";
     float bodyTop = 0;
-    for (const auto& v : arttest::Child(*g, "Body")->GetComponent<engine::MeshRenderer>()->mesh->vertices)
+    for (const auto& v : arttest::Child(*g, "Body")->GetComponent<engine::MeshRenderer>()->mesh->vertices())
       bodyTop = std::max(bodyTop, v.position.y);
     EXPECT_LE(head->transform()->localPosition().y, bodyTop + 0.05f) << "the head sits on the body, not above it";
   }
@@ -134,7 +134,7 @@ TEST_F(ArtTest, BattlefieldsKeepTheMiddleFlatAndClear) {
     GameObject* g = Built([theme](GameObject& r) { content::BuildBattlefield(r, theme); });
     auto ground = arttest::Child(*g, "Ground")->GetComponent<engine::MeshRenderer>()->mesh;
     float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
-    for (const auto& v : ground->vertices) {
+    for (const auto& v : ground->vertices()) {
       minX = std::min(minX, v.position.x), maxX = std::max(maxX, v.position.x);
       minZ = std::min(minZ, v.position.z), maxZ = std::max(maxZ, v.position.z);
       if (std::fabs(v.position.x) <= 12 && std::fabs(v.position.z) <= 16) {
@@ -149,11 +149,11 @@ TEST_F(ArtTest, BattlefieldsKeepTheMiddleFlatAndClear) {
     auto propMesh = arttest::Child(*g, "Props")->GetComponent<engine::MeshRenderer>()->mesh;
     props.insert(propMesh.get());
     int inside = 0;
-    for (const auto& v : propMesh->vertices)
+    for (const auto& v : propMesh->vertices())
       if (std::fabs(v.position.x) < content::kBattlefieldClearHalf.x && std::fabs(v.position.z) < content::kBattlefieldClearHalf.y) ++inside;
     EXPECT_EQ(inside, 0) << "a prop stands where the units fight";
     // What lies in the middle is flat enough to walk over.
-    for (const auto& v : arttest::Child(*g, "Decals")->GetComponent<engine::MeshRenderer>()->mesh->vertices)
+    for (const auto& v : arttest::Child(*g, "Decals")->GetComponent<engine::MeshRenderer>()->mesh->vertices())
       EXPECT_LE(v.position.y, 0.1f);
   }
   EXPECT_EQ(props.size(), 3u) << "three different themes";
@@ -218,7 +218,7 @@ TEST_F(ArtTest, MergeMachineSlotsConvergeOnTheSpinningCentre) {
     GameObject* pad = arttest::Child(*slot, "Pad");
     ASSERT_NE(pad, nullptr);
     float padTop = -1e9f;
-    for (const auto& v : pad->GetComponent<engine::MeshRenderer>()->mesh->vertices) padTop = std::max(padTop, v.position.y);
+    for (const auto& v : pad->GetComponent<engine::MeshRenderer>()->mesh->vertices()) padTop = std::max(padTop, v.position.y);
     EXPECT_NEAR(pad->transform()->position().y + padTop, world.y - 1.0f, 0.02f);
     EXPECT_NEAR(world.y - 1.0f, content::kMergePadTop, 0.02f);
     EXPECT_NE(slot->GetComponentInChildren<engine::ParticleEffect>(true), nullptr) << "landing effect";
