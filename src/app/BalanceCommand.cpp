@@ -2,6 +2,7 @@
 
 #include "app/CommandWords.h"
 #include "engine/Json.h"
+#include "game/content/BattleScene.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -34,9 +35,6 @@ constexpr const char* kUsage =
     "  runs; the default) or a roster file written by tidemerge autoplay --rosters FILE. With autoplay,\n"
     "  --players N (default: as many as --seeds) plays N runs (seeds 1..N) and battle seed k fights with\n"
     "  player k's heroes (counting round), so a level's rate is that of many players, not one player's draws.\n";
-
-// Slots open at a level (the battle's slot row: 1, 1, 3, 5, 8).
-int SlotsAt(int level) { return level >= 8 ? 5 : level >= 5 ? 4 : level >= 3 ? 3 : 2; }
 
 struct Job {
   int level = 0;
@@ -380,7 +378,7 @@ int RunBalanceCommand(const std::vector<std::string>& args) {
       Job j{level, seed, {self, "battle", "--level", std::to_string(level), "--seed", std::to_string(seed), "--skills", skills,
                           "--data-dir", (work / fmt::format("b{}", index++)).string()}};
       if (rosterFiles.empty()) {
-        j.args.insert(j.args.end(), {"--heroes", std::to_string(SlotsAt(level))});
+        j.args.insert(j.args.end(), {"--heroes", std::to_string(content::SlotsOpenAt(level))});
       } else {
         j.args.insert(j.args.end(), {"--roster", rosterFiles[static_cast<size_t>(seed - 1) % rosterFiles.size()]});
       }

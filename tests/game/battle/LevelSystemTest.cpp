@@ -18,6 +18,7 @@ using game::LevelSystem;
 int Sum(const std::vector<int>& v) { return std::accumulate(v.begin(), v.end(), 0); }
 
 struct WaveCase {
+  const char* name;
   int level;
   int heroes;
   int slots;
@@ -52,9 +53,16 @@ TEST_P(WaveShape, EnemyCountSizesAndShares) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WaveShape,
-                         ::testing::Values(WaveCase{1, 3, 5, 1}, WaveCase{5, 6, 5, 1}, WaveCase{10, 2, 2, 1},
-                                           WaveCase{2, 2, 5, 2}, WaveCase{4, 5, 3, 3}, WaveCase{7, 8, 5, 5},
-                                           WaveCase{3, 0, 5, 0}, WaveCase{5, 0, 2, 1}));
+                         ::testing::Values(WaveCase{"LevelOneIsOneBoss", 1, 3, 5, 1}, WaveCase{"LevelFiveIsOneBoss", 5, 6, 5, 1},
+                                           WaveCase{"LevelTenIsOneBossWithTwoSlots", 10, 2, 2, 1},
+                                           WaveCase{"TwoHeroesMeetTwoLarge", 2, 2, 5, 2},
+                                           WaveCase{"ThreeSlotsCapFiveHeroes", 4, 5, 3, 3},
+                                           WaveCase{"FiveSlotsCapEightHeroes", 7, 8, 5, 5},
+                                           WaveCase{"SixSlotsMeetSixOfEightHeroes", 12, 8, 6, 6},
+                                           WaveCase{"SixHeroesAtLevelFifteenMeetOneBoss", 15, 6, 6, 1},
+                                           WaveCase{"NoHeroesNoEnemies", 3, 0, 5, 0},
+                                           WaveCase{"NoHeroesStillOneBossOnLevelFive", 5, 0, 2, 1}),
+                         [](const ::testing::TestParamInfo<WaveCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BattleTest, OnlyTheSixStrongestHeroesSetTheWavePower) {
   for (int i = 0; i < 6; ++i) AddHero(1000, 100);

@@ -10,6 +10,7 @@
 #include "game/battle/Slot.h"
 #include "game/battle/SlotManager.h"
 #include "game/battle/Unit.h"
+#include "game/content/BattleScene.h"
 #include "game/battle_ui/UiVsPower.h"
 #include "game/battle_ui/VsHealthBarUI.h"
 #include "game/skills/SkillPopup.h"
@@ -64,6 +65,69 @@ TEST_F(BattleTest, ALevelFourPlayerHasThreeSlotsAndOneVideoOffer) {
 bool LevelLabelShown(size_t i) { return SlotAt(i).levelLockText->gameObject()->activeInHierarchy(); }
 bool PowerSumShown() {
   return game::Map::Instance()->playerSumPower->GetComponentInChildren<engine::TextMesh>(true)->gameObject()->activeInHierarchy();
+}
+
+// The slot row a player of a level meets without having watched a video: how many slots are open,
+// which locked slot offers its video, and the label of the one after it.
+struct RowCase {
+  const char* name;
+  int level;
+  int open;
+  int offered;   // the slot showing the video sign; -1 when every slot is open
+  int labelled;  // the next locked slot, showing only its level; -1 when there is none
+};
+
+class SlotRowByLevel : public BattleTest, public ::testing::WithParamInterface<RowCase> {};
+
+TEST_P(SlotRowByLevel, OpenSlotsOfferAndLabel) {
+  const RowCase& c = GetParam();
+  Data().Level = c.level;
+  AddHero(300, 60);
+  OpenBattle();
+  ASSERT_EQ(Slots().slots.size(), 6u);
+  EXPECT_EQ(Slots().UnlockCount(), c.open);
+  for (size_t i = 0; i < Slots().slots.size(); ++i) {
+    const int slot = static_cast<int>(i);
+    EXPECT_EQ(SlotAt(i).IsOwner(), slot < c.open) << "slot " << i;
+    EXPECT_EQ(AdsIconShown(i), slot == c.offered) << "slot " << i;
+    EXPECT_EQ(LevelLabelShown(i), slot > c.offered && c.offered >= 0) << "slot " << i;
+  }
+  if (c.labelled >= 0) {
+    EXPECT_EQ(SlotAt(static_cast<size_t>(c.labelled)).levelLockText->text,
+              "lv." + std::to_string(content::kSlotUnlockLevels.at(static_cast<size_t>(c.labelled))));
+  }
+  EXPECT_EQ(content::SlotsOpenAt(c.level), c.open) << "the balance tool's count";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SlotRowByLevel,
+                         ::testing::Values(RowCase{"LevelOne", 1, 2, 2, 3}, RowCase{"LevelTwo", 2, 2, 2, 3},
+                                           RowCase{"LevelThree", 3, 3, 3, 4}, RowCase{"LevelSeven", 7, 4, 4, 5},
+                                           RowCase{"LevelEight", 8, 5, 5, -1}, RowCase{"LevelEleven", 11, 5, 5, -1},
+                                           RowCase{"LevelTwelve", 12, 6, -1, -1}, RowCase{"LevelForty", 40, 6, -1, -1}),
+                         [](const ::testing::TestParamInfo<RowCase>& info) { return std::string(info.param.name); });
+
+TEST_F(BattleTest, SixHeroesFightSixEnemiesOnceTheSixthSlotIsOpen) {
+  Data().Level = 12;
+  for (int i = 0; i < 7; ++i) AddHero(300 + 20 * i, 60);
+  OpenBattle();
+  ASSERT_EQ(Slots().UnlockCount(), 6);
+  ASSERT_EQ(Battle().Level()->enemies.size(), 6u);
+  ASSERT_EQ(Units().enemyUnits.size(), 6u);
+  EXPECT_EQ(Counter(), "0/6");
+  PlaceAllAndFight();
+  EXPECT_EQ(Counter(), "6/6");
+  EXPECT_TRUE(Slots().IsFull());
+  ASSERT_EQ(Units().playerUnits.size(), 6u);
+  // Every hero on a slot of its own and every enemy on a point of its own, none stacked on another.
+  auto apart = [](const auto& units) {
+    for (size_t i = 0; i < units.size(); ++i)
+      for (size_t j = i + 1; j < units.size(); ++j)
+        if (glm::distance(units[i]->transform()->position(), units[j]->transform()->position()) < 1.5f) return false;
+    return true;
+  };
+  EXPECT_TRUE(apart(Units().playerUnits));
+  EXPECT_TRUE(apart(Units().enemyUnits));
+  ASSERT_TRUE(RunUntilDecided());
 }
 
 TEST_F(BattleTest, EachSlotShowsOneSignThatLeavesOnceTheSlotIsOpen) {
