@@ -125,8 +125,9 @@ struct DepthGuard {
 
 class TweenSystem final : public EngineSystem {
  public:
-  static constexpr uint32_t kChunk = 256;
-  static constexpr uint32_t kPreallocated = 1024;
+  // A record is about half a kilobyte: one block to start with, more only when that many run at once.
+  static constexpr uint32_t kChunk = 128;
+  static constexpr uint32_t kPreallocated = kChunk;
 
   TweenSystem() {
     order_.reserve(kPreallocated);
