@@ -77,7 +77,13 @@ constexpr int kUiLayer = foundation::Layers::UI;
 constexpr float kHeroRowZ = -5;
 constexpr float kEnemyRowZ = 5;
 constexpr float kRowSpacing = 2.2f;
-constexpr float kSixthAhead = 2.2f;  // the sixth place of each side, in front of its row
+// The sixth place of each side, off its row along the field (+z, towards the enemies). The sixth hero
+// stands in front of the heroes' row, in the open field the preparation screen shows above the cards;
+// the sixth enemy behind the enemies' row, between the two middle ones, so the wave comes on as one
+// line. An enemy in front of its row (a lone vanguard) made six against six plainly harder than five
+// against five at the same power.
+constexpr Vec3 kSixthHero = {0, 0, 2.2f};
+constexpr Vec3 kSixthEnemy = {-1.1f, 0, 2.2f};
 
 GameObject* Obj(const char* name, Transform* parent, Vec3 position = {0, 0, 0}) {
   GameObject* g = GameObject::Create(name, parent);
@@ -142,17 +148,17 @@ engine::VirtualCamera* Shot(const char* name, Transform* parent, game::CameraBat
 }
 
 // Across a row from the middle out (0, left, right, further left, ...), so a wave of one or two stands
-// in the middle. Five fill the row from edge to edge of the picture; a sixth stands alone in the
-// middle, `sixthAhead` in front of the row towards the other side, where the field is open.
-Vec3 RowPoint(int i, float z, float spacing, float sixthAhead) {
-  if (i >= 5) return {0, 0, z + sixthAhead};
+// in the middle. Five fill the row from edge to edge of the picture; a sixth stands off the row at
+// `sixth` from its middle.
+Vec3 RowPoint(int i, float z, float spacing, Vec3 sixth) {
+  if (i >= 5) return {sixth.x, 0, z + sixth.z};
   float step = static_cast<float>((i + 1) / 2) * spacing;
   return {i == 0 ? 0.0f : (i % 2 == 1 ? -step : step), 0, z};
 }
 
-void AddPoints(game::PlacePattern* pattern, float z, int count, float spacing, float sixthAhead) {
+void AddPoints(game::PlacePattern* pattern, float z, int count, float spacing, Vec3 sixth) {
   for (int i = 0; i < count; ++i) {
-    GameObject* p = Obj(("point" + std::to_string(i)).c_str(), pattern->transform(), RowPoint(i, z, spacing, sixthAhead));
+    GameObject* p = Obj(("point" + std::to_string(i)).c_str(), pattern->transform(), RowPoint(i, z, spacing, sixth));
     pattern->points.emplace_back(p->transform());
   }
 }
@@ -242,7 +248,7 @@ void BuildSlots(game::SlotManager* manager, game::PlacePattern* pattern) {
   static const engine::MeshPtr pad = BoxMesh({1.6f, 0.05f, 1.6f}, Color::FromHex(0x4fc3f7), "slotPad");
   static const engine::MeshPtr lockPad = BoxMesh({1.6f, 0.05f, 1.6f}, Color::FromHex(0x546e7a), "slotLocked");
   for (size_t i = 0; i < levels.size(); ++i) {
-    Vec3 at = RowPoint(static_cast<int>(i), kHeroRowZ, kRowSpacing, kSixthAhead);
+    Vec3 at = RowPoint(static_cast<int>(i), kHeroRowZ, kRowSpacing, kSixthHero);
     GameObject* g = Obj(("slot" + std::to_string(i)).c_str(), manager->transform(), {at.x, 0.03f, at.z});
     auto* box = g->AddComponent<engine::BoxCollider>();
     box->SetSize({1.6f, 0.1f, 1.6f});
@@ -307,7 +313,7 @@ void BuildBattleScene(const BattleSceneOptions& options) {
   Obj("FogSetting", mapObject->transform())->AddComponent<game::FogSetting>();
   GameObject* enemyPatternObject = Obj("enemyPlacePattern", mapObject->transform());
   auto* enemyPattern = enemyPatternObject->AddComponent<game::PlacePattern>();
-  AddPoints(enemyPattern, kEnemyRowZ, static_cast<int>(kSlotUnlockLevels.size()), kRowSpacing, -kSixthAhead);
+  AddPoints(enemyPattern, kEnemyRowZ, static_cast<int>(kSlotUnlockLevels.size()), kRowSpacing, kSixthEnemy);
   map->enemyPlacePattern = enemyPattern;
   GameObject* playerPatternObject = Obj("playerPlacePattern", mapObject->transform());
   auto* playerPattern = playerPatternObject->AddComponent<game::PlacePattern>();
@@ -315,7 +321,7 @@ void BuildBattleScene(const BattleSceneOptions& options) {
   GameObject* enemySum = Obj("enemySumPower", mapObject->transform(), {0, 3.5f, kEnemyRowZ + 1});
   Label3D("text", enemySum->transform(), {0, 0, 0}, "0", 0.55f);
   // Above the sixth slot, in the open field between the sides: over the row it would hide the heroes.
-  GameObject* playerSum = Obj("playerSumPower", mapObject->transform(), {0, 3.0f, kHeroRowZ + kSixthAhead - 0.2f});
+  GameObject* playerSum = Obj("playerSumPower", mapObject->transform(), {0, 3.0f, kHeroRowZ + kSixthHero.z - 0.2f});
   // Shown once a hero stands on the row: a bare 0 over empty slots says nothing.
   Label3D("text", playerSum->transform(), {0, 0, 0}, "0", 0.55f)->gameObject()->SetActive(false);
   map->enemySumPower = enemySum;
