@@ -1,7 +1,9 @@
 // Battle frames: n heroes against n enemies fighting in the battle scene (the same scene, prefabs,
-// behaviour trees, physics queries and crowd as a real battle), and a whole 6-against-6 battle's wall
-// time against its simulated time.
+// behaviour trees, physics queries and crowd as a real battle), a whole 6-against-6 battle's wall
+// time against its simulated time, and `tidemerge battle` itself run in this process.
 #include "AllocCounter.h"
+
+#include "app/BattleCommand.h"
 
 #include "engine/Engine.h"
 #include "engine/Resources.h"
@@ -20,6 +22,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <sstream>
 
 namespace {
 
@@ -136,5 +140,34 @@ void BM_WholeBattle(benchmark::State& state) {
   state.counters["times_real_time"] = wall > 0 ? simulated / wall : 0;
 }
 BENCHMARK(BM_WholeBattle)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// `tidemerge battle` as the command runs it, in this process: a fresh data folder, the real battle
+// scene with its screens, the cards tapped and fight pressed, the record saved. Only exec, loading
+// and the process's exit are left out (bench/battle-process times those too).
+void BM_BattleCommand(benchmark::State& state) {
+  const std::string level = std::to_string(state.range(0)), heroes = std::to_string(state.range(1));
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tidemerge-battle-command-bench";
+  double simulated = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove_all(dir);
+    std::ostringstream out, err;
+    state.ResumeTiming();
+    app::RunBattleCommand({"--level", level, "--heroes", heroes, "--seed", "7", "--data-dir", dir.string()}, out, err);
+    state.PauseTiming();
+    const std::string line = out.str();
+    const size_t at = line.find("\"sim_seconds\":");
+    if (at == std::string::npos) {
+      state.SkipWithError(("the battle printed no result: " + err.str()).c_str());
+      break;
+    }
+    simulated += std::stod(line.substr(at + 14));
+    state.ResumeTiming();
+  }
+  std::filesystem::remove_all(dir);
+  state.counters["sim_seconds"] = simulated / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+  state.counters["times_real_time"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BattleCommand)->ArgNames({"level", "heroes"})->Args({1, 1})->Args({8, 6})->Unit(benchmark::kMillisecond);
 
 }  // namespace

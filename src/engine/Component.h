@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <type_traits>
+#include <typeinfo>
 
 namespace engine {
 
@@ -78,6 +79,7 @@ class Component : public Object {
   bool created_ = false;
   bool live_ = false;
   bool started_ = false;
+  bool startQueued_ = false;  // in the world's list of behaviours waiting for OnStart
   bool isBehaviour_ = false;
   int routineCount_ = 0;
   int updateIndex_ = -1;  // position in the world's behaviour list, -1 when not listed
@@ -121,5 +123,46 @@ class Behaviour : public Component {
  protected:
   Behaviour();
 };
+
+namespace detail {
+// What a cast of a component of one class to T gave, for the few classes a cast to T meets. The answer
+// depends only on the two classes, so it is worked out once; the hot look-ups (GetComponent on every
+// frame) then cost a few pointer compares instead of a walk of the class tree.
+struct CastMemo {
+  static constexpr int kSize = 8;
+  const std::type_info* type[kSize];
+  bool is[kSize];
+  int count;
+};
+}  // namespace detail
+
+// dynamic_cast<T*>(c), remembered by class.
+template <typename T>
+T* ComponentCast(Component* c) {
+  if (!c) return nullptr;
+  if constexpr (std::is_same_v<T, Component>) {
+    return c;
+  } else {
+    auto sure = [c] {
+      if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
+      else return dynamic_cast<T*>(c);
+    };
+    const std::type_info* type = &typeid(*c);
+    static thread_local detail::CastMemo memo;
+    for (int i = 0; i < memo.count; ++i)
+      if (memo.type[i] == type) return memo.is[i] ? sure() : nullptr;
+    T* t = dynamic_cast<T*>(c);
+    if (memo.count < detail::CastMemo::kSize) {
+      memo.type[memo.count] = type;
+      memo.is[memo.count] = t != nullptr;
+      ++memo.count;
+    }
+    return t;
+  }
+}
+template <typename T>
+const T* ComponentCast(const Component* c) {
+  return ComponentCast<T>(const_cast<Component*>(c));
+}
 
 }  // namespace engine

@@ -13,7 +13,7 @@ GameObject* GameObject::Find(std::string_view name) { return World::Get().FindBy
 
 GameObject::~GameObject() = default;
 
-RectTransform* GameObject::rectTransform() const { return dynamic_cast<RectTransform*>(transform_); }
+RectTransform* GameObject::rectTransform() const { return ComponentCast<RectTransform>(transform_); }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;

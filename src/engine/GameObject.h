@@ -54,7 +54,7 @@ class GameObject : public Object {
   T* GetComponent() const {
     for (const auto& c : components_) {
       if (c->IsDestroyed()) continue;
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = ComponentCast<T>(c.get())) return t;
     }
     return nullptr;
   }
@@ -62,7 +62,7 @@ class GameObject : public Object {
   void GetComponents(std::vector<T*>& out) const {
     for (const auto& c : components_)
       if (!c->IsDestroyed())
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
   }
   // Depth first in hierarchy order, this object first.
   template <typename T>

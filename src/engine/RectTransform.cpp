@@ -5,7 +5,7 @@
 namespace engine {
 
 Vec2 RectTransform::ParentSize() const {
-  auto* p = dynamic_cast<const RectTransform*>(parent());
+  auto* p = ComponentCast<RectTransform>(parent());
   return p ? p->rect().size() : Vec2(0, 0);
 }
 
@@ -15,7 +15,7 @@ Rect RectTransform::rect() const {
 }
 
 void RectTransform::UpdateLayout() {
-  auto* p = dynamic_cast<RectTransform*>(parent());
+  auto* p = ComponentCast<RectTransform>(parent());
   Vec2 local = anchoredPosition_;
   if (p) {
     Rect pr = p->rect();
@@ -25,7 +25,7 @@ void RectTransform::UpdateLayout() {
   Vec3 lp = localPosition();
   SetLocalPosition({local.x, local.y, lp.z});
   for (Transform* c : children()) {
-    if (auto* rc = dynamic_cast<RectTransform*>(c)) rc->UpdateLayout();
+    if (auto* rc = ComponentCast<RectTransform>(c)) rc->UpdateLayout();
   }
 }
 

@@ -68,7 +68,10 @@ void World::OnComponentAttached(Component* c) {
 void World::BecomeLive(Component* c) {
   c->live_ = true;
   c->OnEnable();
-  if (c->isBehaviour_ && !c->started_ && c->live_) pendingStart_.push_back(Handle<Component>(c));
+  if (c->isBehaviour_ && !c->started_ && c->live_ && !c->startQueued_) {
+    c->startQueued_ = true;
+    pendingStart_.push_back(Handle<Component>(c));
+  }
 }
 
 void World::StopBeingLive(Component* c) {
@@ -471,6 +474,35 @@ GameObject* World::FindByName(std::string_view name, bool includeInactive) const
   return found;
 }
 
+bool World::InSceneOrder(const GameObject* a, const GameObject* b) const {
+  if (a == b) return false;
+  // Both paths from their roots down, compared step by step.
+  auto path = [](const GameObject* g, std::vector<const Transform*>& out) {
+    out.clear();
+    for (const Transform* t = g->transform_; t; t = t->parent_) out.push_back(t);
+    std::reverse(out.begin(), out.end());
+  };
+  std::vector<const Transform*> pa, pb;
+  path(a, pa);
+  path(b, pb);
+  if (pa[0] != pb[0]) {
+    auto rank = [this](const Transform* root) {
+      const GameObject* g = root->gameObject();
+      auto at = std::find(sceneRoots_.begin(), sceneRoots_.end(), g);
+      if (at != sceneRoots_.end()) return at - sceneRoots_.begin();
+      return static_cast<std::ptrdiff_t>(sceneRoots_.size()) +
+             (std::find(persistentRoots_.begin(), persistentRoots_.end(), g) - persistentRoots_.begin());
+    };
+    return rank(pa[0]) < rank(pb[0]);
+  }
+  for (size_t i = 1; i < pa.size() && i < pb.size(); ++i) {
+    if (pa[i] == pb[i]) continue;
+    const std::vector<Transform*>& siblings = pa[i - 1]->children_;
+    return std::find(siblings.begin(), siblings.end(), pa[i]) < std::find(siblings.begin(), siblings.end(), pb[i]);
+  }
+  return pa.size() < pb.size();  // an ancestor comes before what lies below it
+}
+
 // ---------------------------------------------------------------- frame hooks
 
 void World::RunStarts() {
@@ -478,11 +510,11 @@ void World::RunStarts() {
   startScratch_.swap(pendingStart_);
   for (Handle<Component>& h : startScratch_) {
     Component* c = h.Get();
-    if (!c || c->started_) continue;
-    if (!c->live_) {
-      pendingStart_.push_back(h);  // starts on its first live frame
-      continue;
-    }
+    if (!c) continue;
+    c->startQueued_ = false;
+    // One that stopped being live before its first frame leaves the list: it comes back when it
+    // is live again (BecomeLive), so behaviours that never start cost nothing a frame.
+    if (c->started_ || !c->live_) continue;
     c->started_ = true;
     c->OnStart();
   }

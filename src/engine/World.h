@@ -63,6 +63,8 @@ class World {
     });
   }
   GameObject* FindByName(std::string_view name, bool includeInactive = false) const;
+  // True when a walk of the scene (VisitAll) meets `a` before `b`.
+  bool InSceneOrder(const GameObject* a, const GameObject* b) const;
   // Visits objects active in the hierarchy, depth first in scene order, until the visitor returns false.
   template <typename F>
   void VisitActive(F&& visit) const {

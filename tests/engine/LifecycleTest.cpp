@@ -158,6 +158,35 @@ TEST_F(LifecycleTest, DisabledComponentStartsOnTheFirstFrameItIsLive) {
   EXPECT_EQ(Take(), (Trace{"p.enable", "p.start", "p.update", "p.late"}));
 }
 
+TEST_F(LifecycleTest, ABehaviourSwitchedOffAndOnBeforeItsFirstFrameStartsOnce) {
+  GameObject* g = GameObject::Create("g");
+  auto* p = g->AddComponent<Probe>("p");
+  g->AddComponent<Probe>("q");
+  p->SetEnabled(false);
+  p->SetEnabled(true);
+  g->SetActive(false);
+  g->SetActive(true);
+  Take();
+  Frames(1);
+  EXPECT_EQ(Take(), (Trace{"p.start", "q.start", "p.update", "q.update", "p.late", "q.late"}));
+}
+
+TEST_F(LifecycleTest, ABehaviourWaitingOffForManyFramesStartsWhenLiveOrNeverWhenDestroyed) {
+  GameObject* g = GameObject::Create("g");
+  auto* waits = g->AddComponent<Probe>("waits");
+  auto* gone = g->AddComponent<Probe>("gone");
+  waits->SetEnabled(false);
+  gone->SetEnabled(false);
+  Frames(5);
+  Take();
+  Destroy(gone);
+  Frames(3);
+  EXPECT_EQ(Take(), (Trace{"gone.destroy"}));
+  waits->SetEnabled(true);
+  Frames(2);
+  EXPECT_EQ(Take(), (Trace{"waits.enable", "waits.start", "waits.update", "waits.late", "waits.update", "waits.late"}));
+}
+
 TEST_F(LifecycleTest, DestroyingAParentDestroysChildrenFirstAtEndOfFrame) {
   GameObject* parent = GameObject::Create("parent");
   parent->AddComponent<Probe>("parent");

@@ -34,7 +34,7 @@ Rigidbody* Collider::attachedRigidbody() const {
   for (Transform* t = transform(); t; t = t->parent()) {
     GameObject* g = t->gameObject();
     for (const auto& c : g->components())
-      if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->IsLive()) return rb;
+      if (auto* rb = ComponentCast<Rigidbody>(c.get()); rb && rb->IsLive()) return rb;
   }
   return nullptr;
 }

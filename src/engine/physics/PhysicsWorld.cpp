@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 
+#include <LinearMath/btQuickprof.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -73,6 +74,11 @@ constexpr float kEnterDistance = 0.001f;
 constexpr float kStayDistance = 0.01f;
 constexpr float kMinSize = 1e-4f;
 
+// Bullet times every phase of its step for its own profiler, reading the clock a dozen times a step;
+// nothing reads those timings here.
+void NoProfileZone(const char*) {}
+void NoProfileZoneEnd() {}
+
 btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
 btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
 Vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -86,7 +92,7 @@ bool ValidLayer(int l) { return l >= 0 && l < 32; }
 
 Rigidbody* LiveRigidbody(const GameObject* g) {
   for (const auto& c : g->components())
-    if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->IsLive()) return rb;
+    if (auto* rb = ComponentCast<Rigidbody>(c.get()); rb && rb->IsLive()) return rb;
   return nullptr;
 }
 
@@ -220,6 +226,8 @@ struct PhysicsWorld::Impl {
 
   void EnsureWorld() {
     if (world) return;
+    btSetCustomEnterProfileZoneFunc(NoProfileZone);
+    btSetCustomLeaveProfileZoneFunc(NoProfileZoneEnd);
     // Bullet's default pools hold 4,096 contacts and 4,096 pair algorithms, megabytes written through
     // when the world is made: most of a small battle's set-up. A battle of six a side overlaps about
     // eight pairs at once; past the pools Bullet takes more from the heap.
@@ -670,7 +678,7 @@ void PhysicsWorld::Refresh(GameObject* g) {
   const auto& comps = g->components();
   // Keep the motion of a dynamic body across the rebuild; a kinematic one starts again at rest.
   for (size_t i = 0; i < comps.size(); ++i) {
-    if (auto* rb = dynamic_cast<Rigidbody*>(comps[i].get()); rb && rb->body_) {
+    if (auto* rb = ComponentCast<Rigidbody>(comps[i].get()); rb && rb->body_) {
       Body* b = rb->body_;
       if (b->motion == Motion::Dynamic) {
         rb->velocity_ = ToGlm(b->bt->getLinearVelocity());
@@ -683,7 +691,7 @@ void PhysicsWorld::Refresh(GameObject* g) {
     }
   }
   for (size_t i = 0; i < comps.size(); ++i) {
-    if (auto* c = dynamic_cast<Collider*>(comps[i].get()); c && c->body_) {
+    if (auto* c = ComponentCast<Collider>(comps[i].get()); c && c->body_) {
       s.RemoveBody(c->body_);
       c->body_ = nullptr;
     }
@@ -694,9 +702,9 @@ void PhysicsWorld::Refresh(GameObject* g) {
   for (Transform* p = g->transform()->parent(); p && !owner; p = p->parent()) owner = LiveRigidbody(p->gameObject());
   Body* main = nullptr;
   for (size_t i = 0; i < comps.size(); ++i) {
-    auto* c = dynamic_cast<Collider*>(comps[i].get());
+    auto* c = ComponentCast<Collider>(comps[i].get());
     if (!c || !c->IsLive()) continue;
-    bool isPlane = dynamic_cast<PlaneCollider*>(c) != nullptr;
+    bool isPlane = ComponentCast<PlaneCollider>(c) != nullptr;
     if (isPlane && rb && !rb->isKinematic())
       Log::Warningf("Physics: the plane collider of \"{}\" cannot move; it stays where its transform puts it",
                     g->name());

@@ -6,13 +6,22 @@
 
 namespace engine {
 
+std::vector<Camera*>& Camera::All() {
+  static std::vector<Camera*> cameras;
+  return cameras;
+}
+
+Camera::Camera() { All().push_back(this); }
+Camera::~Camera() { std::erase(All(), this); }
+
 Camera* Camera::main() {
   Camera* found = nullptr;
-  World::Get().VisitActive([&](GameObject* g) {
-    if (g->tag() == "MainCamera")
-      if (auto* c = g->GetComponent<Camera>(); c && c->IsLive()) found = c;
-    return found == nullptr;
-  });
+  for (Camera* c : All()) {
+    if (!c->IsLive() || c->gameObject()->tag() != "MainCamera") continue;
+    // An object answers with its first camera only.
+    if (c->gameObject()->GetComponent<Camera>() != c) continue;
+    if (!found || World::Get().InSceneOrder(c->gameObject(), found->gameObject())) found = c;
+  }
   return found;
 }
 

@@ -3,6 +3,8 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 
+#include <vector>
+
 namespace engine {
 
 struct Ray {
@@ -15,6 +17,8 @@ enum class CameraClear { SolidColor, Depth, Nothing };
 
 class Camera : public Behaviour {
  public:
+  Camera();
+  ~Camera() override;
   bool orthographic = false;
   float fieldOfView = 60.0f;  // vertical, degrees
   float orthographicSize = 5.0f;
@@ -34,7 +38,8 @@ class Camera : public Behaviour {
   float GetFieldOfView() const { return fieldOfView; }
   void SetFieldOfView(float v) { fieldOfView = v; }
 
-  // The camera tagged main: the first live camera whose object is tagged "MainCamera".
+  // The camera tagged main: the first live camera, in scene order, whose object is tagged "MainCamera".
+  // Looks only at the cameras that exist, not at the whole scene.
   static Camera* main();
   // Screen size in pixels, shared by every camera drawing to the screen.
   static Vec2 ScreenSize();
@@ -54,6 +59,7 @@ class Camera : public Behaviour {
   Vec3 WorldToScreenPoint(const Vec3& world) const;
 
  private:
+  static std::vector<Camera*>& All();
   static inline Vec2 screenSize_{1080, 1920};
   static inline Vec2 screenOrigin_{0, 0};
   static inline Vec2 displaySize_{1080, 1920};
