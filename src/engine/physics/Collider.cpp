@@ -16,6 +16,7 @@ void Collider::OnEnable() { PhysicsWorld::Get().Refresh(gameObject()); }
 void Collider::OnDisable() { PhysicsWorld::Get().Refresh(gameObject()); }
 
 void Collider::ShapeChanged() {
+  ++shapeVersion_;
   if (body_) PhysicsWorld::Get().Refresh(gameObject());
 }
 
@@ -47,9 +48,17 @@ Vec3 Collider::WorldCenter() const {
 }
 
 Bounds Collider::bounds() const {
+  const Transform* t = transform();
+  if (boundsKnown_ && boundsTransformVersion_ == t->version() && boundsShapeVersion_ == shapeVersion_) return bounds_;
   Vec3 lo, hi;
-  shape::WorldBounds(Geometry(), WorldCenter(), transform()->rotation(), lo, hi);
-  return Bounds::FromMinMax(lo, hi);
+  shape::WorldBounds(Geometry(), WorldCenter(), t->rotation(), lo, hi);
+  bounds_ = Bounds::FromMinMax(lo, hi);
+  // Taken after the world pose was read: reading it settles the transform's chain, so any later move
+  // of it or of a parent bumps its version again.
+  boundsTransformVersion_ = t->version();
+  boundsShapeVersion_ = shapeVersion_;
+  boundsKnown_ = true;
+  return bounds_;
 }
 
 Vec3 Collider::ClosestPoint(const Vec3& point) const {

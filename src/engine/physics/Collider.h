@@ -53,6 +53,13 @@ class Collider : public Component {
   physics_detail::Body* body_ = nullptr;
   Vec3 center_{0, 0, 0};
   bool isTrigger_ = false;
+  // bounds() as last worked out, while neither the transform (its version) nor the shape changed:
+  // units ask for their body's size many times a frame.
+  uint32_t shapeVersion_ = 0;
+  mutable bool boundsKnown_ = false;
+  mutable uint32_t boundsTransformVersion_ = 0;
+  mutable uint32_t boundsShapeVersion_ = 0;
+  mutable Bounds bounds_;
 };
 
 class BoxCollider final : public Collider {

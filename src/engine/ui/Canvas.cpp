@@ -12,10 +12,18 @@ namespace engine {
 float CanvasScaler::ScaleFor(Vec2 screen) const {
   // A minimised window reports an empty screen; a zero or infinite scale would wreck every layout.
   if (!(referenceResolution.x > 0 && referenceResolution.y > 0 && screen.x > 0 && screen.y > 0)) return 1.0f;
+  if (known_ && knownScreen_ == screen && knownReference_ == referenceResolution && knownMatch_ == matchWidthOrHeight)
+    return knownScale_;
   float lw = std::log2(screen.x / referenceResolution.x);
   float lh = std::log2(screen.y / referenceResolution.y);
   float s = std::pow(2.0f, lw + (lh - lw) * matchWidthOrHeight);
-  return std::isfinite(s) && s > 0 ? s : 1.0f;
+  s = std::isfinite(s) && s > 0 ? s : 1.0f;
+  known_ = true;
+  knownScreen_ = screen;
+  knownReference_ = referenceResolution;
+  knownMatch_ = matchWidthOrHeight;
+  knownScale_ = s;
+  return s;
 }
 
 void Canvas::OnEnable() {

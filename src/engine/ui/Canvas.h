@@ -50,6 +50,12 @@ class CanvasScaler : public Behaviour {
   void OnEnable() override;  // refits its canvas, whichever was added first
   // Screen pixels per canvas unit for a screen of this size; 1 for an empty screen or a bad reference.
   float ScaleFor(Vec2 screen) const;
+
+ private:
+  // The last answer and what it was worked out from: canvases ask every frame.
+  mutable bool known_ = false;
+  mutable Vec2 knownScreen_{0, 0}, knownReference_{0, 0};
+  mutable float knownMatch_ = 0, knownScale_ = 1;
 };
 
 }  // namespace engine

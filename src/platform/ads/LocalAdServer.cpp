@@ -25,7 +25,9 @@ AdServiceSettings& LocalAdServer::settings() {
 }
 
 void LocalAdServer::Schedule(float realSeconds, std::function<void()> fn) {
-  jobs_.push_back({clock_ + std::max(0.0f, realSeconds), nextOrder_++, std::move(fn)});
+  const double due = clock_ + std::max(0.0f, realSeconds);
+  nextDue_ = jobs_.empty() ? due : std::min(nextDue_, due);
+  jobs_.push_back({due, nextOrder_++, std::move(fn)});
 }
 
 bool LocalAdServer::Fills(AdKind kind) {
@@ -67,12 +69,13 @@ bool LocalAdServer::CloseFullScreenAd() {
 
 void LocalAdServer::OnAfterUpdate() {
   clock_ += engine::Time::unscaledDeltaTime();
-  if (jobs_.empty()) return;
+  if (jobs_.empty() || nextDue_ > clock_ + 1e-6) return;
   // Jobs that fall due run in the order they were scheduled; jobs they schedule wait for the next frame.
   running_.clear();
   auto due = std::stable_partition(jobs_.begin(), jobs_.end(), [this](const Job& j) { return j.due > clock_ + 1e-6; });
   std::move(due, jobs_.end(), std::back_inserter(running_));
   jobs_.erase(due, jobs_.end());
+  for (const Job& j : jobs_) nextDue_ = &j == &jobs_.front() ? j.due : std::min(nextDue_, j.due);
   std::sort(running_.begin(), running_.end(), [](const Job& a, const Job& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
   for (Job& j : running_) j.fn();
   running_.clear();

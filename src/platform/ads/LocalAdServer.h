@@ -53,6 +53,7 @@ class LocalAdServer : public engine::EngineSystem {
   std::vector<Job> jobs_;
   std::vector<Job> running_;
   double clock_ = 0;
+  double nextDue_ = 0;  // the earliest due time among jobs_, so a frame with nothing due costs one compare
   uint64_t nextOrder_ = 0;
   bool settingsRead_ = false;
   AdServiceSettings settings_;

@@ -165,6 +165,37 @@ TEST_F(PhysicsQueryTest, ClosestPointsOfTurnedAndScaledShapes) {
   }
 }
 
+TEST_F(PhysicsQueryTest, BoundsFollowEveryMoveOfTheObjectItsParentsAndItsShape) {
+  GameObject* parent = MakeObject("parent", {0, 0, 0});
+  GameObject* g = MakeObject("unit", {0, 0, 0});
+  g->transform()->SetParent(parent->transform(), false);
+  auto* capsule = g->AddComponent<CapsuleCollider>();
+  capsule->SetHeight(4);
+  capsule->SetRadius(0.5f);
+  auto expect = [&](Vec3 center, Vec3 extents, const char* after) {
+    // Asked twice: the second answer may be the remembered one.
+    for (int i = 0; i < 2; ++i) {
+      Bounds b = capsule->bounds();
+      EXPECT_NEAR(glm::length(b.center - center), 0.0f, 1e-4f) << after;
+      EXPECT_NEAR(glm::length(b.extents - extents), 0.0f, 1e-4f) << after;
+    }
+  };
+  expect({0, 0, 0}, {0.5f, 2, 0.5f}, "made");
+  parent->transform()->SetPosition({3, 0, 0});
+  expect({3, 0, 0}, {0.5f, 2, 0.5f}, "the parent moved");
+  parent->transform()->SetPosition({3, 1, 0});
+  parent->transform()->SetPosition({5, 1, 0});
+  expect({5, 1, 0}, {0.5f, 2, 0.5f}, "the parent moved twice unread");
+  g->transform()->SetLocalEulerAngles({0, 0, 90});
+  expect({5, 1, 0}, {2, 0.5f, 0.5f}, "the object turned onto its side");
+  capsule->SetRadius(1);
+  expect({5, 1, 0}, {2, 1, 1}, "the radius grew");
+  parent->transform()->SetLocalScale({2, 2, 2});
+  expect({5, 1, 0}, {4, 2, 2}, "the parent grew");
+  capsule->SetCenter({0, 1, 0});
+  expect({3, 1, 0}, {4, 2, 2}, "the centre moved up the turned object");
+}
+
 TEST_F(PhysicsQueryTest, CollidersTakeTheirObjectsScaleAndCentre) {
   GameObject* g = MakeObject("scaled", {10, 0, 0});
   g->transform()->SetLocalScale({2, 2, 2});

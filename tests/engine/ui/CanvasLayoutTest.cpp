@@ -31,6 +31,10 @@ TEST(CanvasScalerTest, ScalesTheReferenceResolutionToTheScreen) {
     s.matchWidthOrHeight = c.match;
     EXPECT_NEAR(s.ScaleFor(c.screen), c.scale, 1e-4f) << c.screen.x << "x" << c.screen.y << " match " << c.match;
   }
+  s.matchWidthOrHeight = 0.5f;
+  EXPECT_NEAR(s.ScaleFor({1080, 1920}), 1.0f, 1e-4f);
+  s.referenceResolution = {540, 960};  // the same screen, a new reference: worked out again
+  EXPECT_NEAR(s.ScaleFor({1080, 1920}), 2.0f, 1e-4f);
   s.referenceResolution = {0, 1920};
   EXPECT_EQ(s.ScaleFor({1080, 1920}), 1.0f);
 }
