@@ -3,6 +3,7 @@
 // player's sound switch is off. Its own singleton: the first copy survives scene loads.
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "game/foundation/SceneLookup.h"
 
 #include <map>
 #include <string>
@@ -17,6 +18,7 @@ namespace game {
 class SoundManager : public engine::Behaviour {
  public:
   static SoundManager* Instance();
+  static int InstancesAlive() { return foundation::LiveInstances<SoundManager>::Count(); }
   void PlayOneShot(std::string_view soundName);
   // The clip to play, or nullptr when "Sounds/<name>" does not exist. Hits and misses are both
   // remembered: a name is looked up, and a missing one reported, only the first time.
@@ -35,6 +37,7 @@ class SoundManager : public engine::Behaviour {
   static inline std::map<std::string, int, std::less<>> playCounts;
   std::map<std::string, std::string, std::less<>> clipDic;  // name -> "Sounds/<name>", or "" when missing
   engine::Handle<engine::AudioSource> oneshotAudioSouce;
+  foundation::LiveInstances<SoundManager> alive_;
 };
 
 }  // namespace game

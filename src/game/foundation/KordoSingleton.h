@@ -30,6 +30,8 @@ class KordoSingleton : public engine::Behaviour {
     return instance.Get();
   }
   static bool HasInstance() { return static_cast<bool>(instance); }
+  // How many copies of T exist (live, pending or destroyed but not yet freed).
+  static int InstancesAlive() { return LiveInstances<T>::Count(); }
 
   // Subclasses that extend this call it first; a duplicate reads IsDestroyed() afterwards.
   void OnCreate() override {
@@ -45,6 +47,9 @@ class KordoSingleton : public engine::Behaviour {
 
  protected:
   static inline engine::Handle<T> instance;
+
+ private:
+  LiveInstances<T> alive_;
 };
 
 }  // namespace foundation

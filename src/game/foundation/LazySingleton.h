@@ -26,6 +26,8 @@ class LazySingleton : public engine::Behaviour, public IInit {
     return instance.Get();
   }
   static bool HasInstance() { return static_cast<bool>(instance); }
+  // How many copies of T exist (live, pending or destroyed but not yet freed).
+  static int InstancesAlive() { return LiveInstances<T>::Count(); }
 
   bool inited() const override { return inited_; }
   void SetInited(bool value) override { inited_ = value; }
@@ -53,6 +55,7 @@ class LazySingleton : public engine::Behaviour, public IInit {
     target->Init();
   }
   bool inited_ = false;
+  LiveInstances<T> alive_;
 };
 
 }  // namespace foundation

@@ -1,7 +1,8 @@
 #pragma once
 // How the singletons find their scene's own copy. A live copy comes first; failing that, a copy that a
 // scene being activated right now is about to create (its root not activated yet), so that a manager
-// asked for early is the scene's authored one and not a blank new object.
+// asked for early is the scene's authored one and not a blank new object. A class that counts its
+// copies (LiveInstances) is not looked for while none exists: the walks cover the whole scene.
 #include "engine/GameObject.h"
 #include "engine/World.h"
 
@@ -14,8 +15,25 @@ inline bool WillBeActive(const engine::GameObject* g) {
   return true;
 }
 
+// Counts the objects of T in existence, so that a look-up for a class with none can skip the walk.
+// Held as a member by the singleton bases; copies count too.
+template <typename T>
+class LiveInstances {
+ public:
+  LiveInstances() { ++count_; }
+  LiveInstances(const LiveInstances&) { ++count_; }
+  LiveInstances& operator=(const LiveInstances&) { return *this; }
+  ~LiveInstances() { --count_; }
+  static int Count() { return count_; }
+
+ private:
+  static inline int count_ = 0;
+};
+
 template <typename T>
 T* FindSceneInstance() {
+  if constexpr (requires { T::InstancesAlive(); })
+    if (T::InstancesAlive() == 0) return nullptr;
   if (T* live = engine::FindObjectOfType<T>()) return live;
   T* pending = nullptr;
   engine::World::Get().VisitAll([&](engine::GameObject* g) {

@@ -137,6 +137,32 @@ TEST_F(SingletonTest, DestroyedInstanceIsReplacedOnNextAccess) {
   EXPECT_NE(second, first);
 }
 
+TEST_F(SingletonTest, CopiesCountFromCreationUntilFreedSoALookUpSkipsTheSceneOnlyWhenNoneExists) {
+  const int before = TestManager::InstancesAlive();
+  TestManager* first = GameObject::Create("first")->AddComponent<TestManager>();
+  // Built inactive: a copy the look-up must still see once its object is switched on.
+  GameObject* second = GameObject::Create("second");
+  second->SetActive(false);
+  TestManager* spare = second->AddComponent<TestManager>();
+  EXPECT_EQ(TestManager::InstancesAlive(), before + 2);
+  EXPECT_EQ(TestManager::Instance(), first);
+
+  Destroy(first->gameObject());
+  EXPECT_EQ(TestManager::InstancesAlive(), before + 2) << "a destroyed copy counts until it is freed";
+  Frames(1);
+  EXPECT_EQ(TestManager::InstancesAlive(), before + 1);
+  second->SetActive(true);
+  EXPECT_EQ(TestManager::Instance(), spare) << "the remaining copy is found, not a new object made";
+
+  Destroy(second);
+  Frames(1);
+  EXPECT_EQ(TestManager::InstancesAlive(), before);
+  TestManager* made = TestManager::Instance();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->gameObject()->name(), "TestManager");
+  EXPECT_EQ(TestManager::InstancesAlive(), before + 1);
+}
+
 class ResourceSingletonTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
