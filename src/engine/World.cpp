@@ -476,16 +476,24 @@ GameObject* World::FindByName(std::string_view name, bool includeInactive) const
 
 bool World::InSceneOrder(const GameObject* a, const GameObject* b) const {
   if (a == b) return false;
-  // Both paths from their roots down, compared step by step.
-  auto path = [](const GameObject* g, std::vector<const Transform*>& out) {
-    out.clear();
-    for (const Transform* t = g->transform_; t; t = t->parent_) out.push_back(t);
-    std::reverse(out.begin(), out.end());
+  auto depth = [](const Transform* t) {
+    int d = 0;
+    for (; t->parent_; t = t->parent_) ++d;
+    return d;
   };
-  std::vector<const Transform*> pa, pb;
-  path(a, pa);
-  path(b, pb);
-  if (pa[0] != pb[0]) {
+  const Transform* ta = a->transform_;
+  const Transform* tb = b->transform_;
+  int da = depth(ta), db = depth(tb);
+  // Brought to the same depth: an ancestor comes before what lies below it.
+  for (; da > db; --da)
+    if ((ta = ta->parent_) == tb) return false;
+  for (; db > da; --db)
+    if ((tb = tb->parent_) == ta) return true;
+  while (ta->parent_ != tb->parent_) {
+    ta = ta->parent_;
+    tb = tb->parent_;
+  }
+  if (!ta->parent_) {
     auto rank = [this](const Transform* root) {
       const GameObject* g = root->gameObject();
       auto at = std::find(sceneRoots_.begin(), sceneRoots_.end(), g);
@@ -493,14 +501,10 @@ bool World::InSceneOrder(const GameObject* a, const GameObject* b) const {
       return static_cast<std::ptrdiff_t>(sceneRoots_.size()) +
              (std::find(persistentRoots_.begin(), persistentRoots_.end(), g) - persistentRoots_.begin());
     };
-    return rank(pa[0]) < rank(pb[0]);
+    return rank(ta) < rank(tb);
   }
-  for (size_t i = 1; i < pa.size() && i < pb.size(); ++i) {
-    if (pa[i] == pb[i]) continue;
-    const std::vector<Transform*>& siblings = pa[i - 1]->children_;
-    return std::find(siblings.begin(), siblings.end(), pa[i]) < std::find(siblings.begin(), siblings.end(), pb[i]);
-  }
-  return pa.size() < pb.size();  // an ancestor comes before what lies below it
+  const std::vector<Transform*>& siblings = ta->parent_->children_;
+  return std::find(siblings.begin(), siblings.end(), ta) < std::find(siblings.begin(), siblings.end(), tb);
 }
 
 // ---------------------------------------------------------------- frame hooks

@@ -75,7 +75,8 @@ void LocalAdServer::OnAfterUpdate() {
   auto due = std::stable_partition(jobs_.begin(), jobs_.end(), [this](const Job& j) { return j.due > clock_ + 1e-6; });
   std::move(due, jobs_.end(), std::back_inserter(running_));
   jobs_.erase(due, jobs_.end());
-  for (const Job& j : jobs_) nextDue_ = &j == &jobs_.front() ? j.due : std::min(nextDue_, j.due);
+  if (!jobs_.empty())
+    nextDue_ = std::min_element(jobs_.begin(), jobs_.end(), [](const Job& a, const Job& b) { return a.due < b.due; })->due;
   std::sort(running_.begin(), running_.end(), [](const Job& a, const Job& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
   for (Job& j : running_) j.fn();
   running_.clear();
