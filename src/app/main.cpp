@@ -1,3 +1,7 @@
 #include "app/App.h"
+#include "app/ProcessHeap.h"
 
-int main(int argc, char** argv) { return app::Main(argc, argv); }
+int main(int argc, char** argv) {
+  app::PrepareProcessHeap();
+  return app::Main(argc, argv);
+}
