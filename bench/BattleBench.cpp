@@ -168,6 +168,6 @@ void BM_BattleCommand(benchmark::State& state) {
   state.counters["sim_seconds"] = simulated / static_cast<double>(std::max<int64_t>(1, state.iterations()));
   state.counters["times_real_time"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_BattleCommand)->ArgNames({"level", "heroes"})->Args({1, 1})->Args({8, 6})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleCommand)->ArgNames({"level", "heroes"})->Args({1, 1})->Args({8, 6})->Args({12, 6})->Unit(benchmark::kMillisecond);
 
 }  // namespace

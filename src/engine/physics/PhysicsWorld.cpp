@@ -48,7 +48,7 @@ struct Body {
   uint32_t version = 0;  // transform version last synced
   Transform* parent = nullptr;  // the parent when made: a new parent may mean a new rigidbody
   bool moved = false;    // a MovePosition/MoveRotation was applied in this step
-  // Kinematic bodies rest while they stand still: the step then skips their velocity and bounds.
+  // Kinematic bodies and dynamic triggers rest while they stand still: the step then skips them.
   bool posed = false;    // given a new pose since the last step
   bool resting = false;
   uint8_t stillSteps = 0;
@@ -409,22 +409,42 @@ struct PhysicsWorld::Impl {
     Mirror(b);
   }
 
+  void WakeIfResting(Body& b) {
+    b.stillSteps = 0;
+    if (b.resting) Wake(b);
+  }
+
   void Wake(Body& b) {
     b.resting = false;
     b.stillSteps = 0;
     b.bt->forceActivationState(DISABLE_DEACTIVATION);
   }
 
+  // A dynamic trigger is never pushed by contacts: with no velocity, gravity or force it stays exactly
+  // where it is (a spent projectile parked out of the field), so it can rest like a still kinematic body.
+  static bool StillTrigger(const Body& b) {
+    const btRigidBody& r = *b.bt;
+    return b.main && b.trigger && r.getLinearVelocity().isZero() && r.getAngularVelocity().isZero() &&
+           r.getGravity().isZero() && r.getTotalForce().isZero() && r.getTotalTorque().isZero();
+  }
+
   // Before a step. A kinematic body still for one whole step already has zero velocity and its
   // interpolation pose equal to its pose; from the next step on it rests until it is posed again.
+  // A still dynamic trigger rests the same way until it is posed, pushed or given a velocity.
   void UpdateRest(Body& b) {
-    if (b.motion != Motion::Kinematic) return;
-    if (b.posed) {
+    if (b.motion == Motion::Static) return;
+    const bool dynamic = b.motion == Motion::Dynamic;
+    if (b.posed || (dynamic && !b.resting && !StillTrigger(b))) {
       b.posed = false;
       b.stillSteps = 0;
       return;
     }
-    if (b.resting || ++b.stillSteps < 2) return;
+    if (b.resting) {
+      // Bullet wakes a dynamic body a moving one touches: it then steps as it did before resting.
+      if (dynamic && b.bt->getActivationState() != ISLAND_SLEEPING) Wake(b);
+      return;
+    }
+    if (++b.stillSteps < 2) return;
     b.resting = true;
     b.bt->forceActivationState(ISLAND_SLEEPING);
   }
@@ -821,7 +841,11 @@ Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
 
 void PhysicsWorld::SetGravity(const Vec3& g) {
   impl_->gravity = g;
-  if (impl_->world) impl_->world->setGravity(ToBt(g));
+  if (!impl_->world) return;
+  // Bullet hands the new gravity only to awake bodies.
+  for (auto& b : impl_->bodies)
+    if (b->motion == Motion::Dynamic) impl_->WakeIfResting(*b);
+  impl_->world->setGravity(ToBt(g));
 }
 
 int PhysicsWorld::BodyCount() const { return static_cast<int>(impl_->bodies.size()); }
@@ -834,6 +858,7 @@ void PhysicsWorld::SetVelocity(Rigidbody& rb, const Vec3& v) {
   if (!rb.body_) {
     rb.velocity_ = v;
   } else if (rb.body_->motion == Motion::Dynamic) {
+    impl_->WakeIfResting(*rb.body_);
     rb.body_->bt->setLinearVelocity(ToBt(v));
   }
 }
@@ -846,6 +871,7 @@ void PhysicsWorld::SetAngularVelocity(Rigidbody& rb, const Vec3& w) {
   if (!rb.body_) {
     rb.angularVelocity_ = w;
   } else if (rb.body_->motion == Motion::Dynamic) {
+    impl_->WakeIfResting(*rb.body_);
     rb.body_->bt->setAngularVelocity(ToBt(w));
   }
 }
@@ -868,6 +894,7 @@ Vec3 PhysicsWorld::CenterOffset(const Rigidbody& rb) const {
 
 void PhysicsWorld::Push(Rigidbody& rb, const Vec3& force, const Vec3* atPoint, bool instant) {
   if (!IsDynamic(rb)) return;
+  impl_->WakeIfResting(*rb.body_);
   btRigidBody* body = rb.body_->bt.get();
   if (atPoint) {
     btVector3 rel = ToBt(*atPoint) - body->getWorldTransform().getOrigin();
@@ -884,6 +911,7 @@ void PhysicsWorld::Push(Rigidbody& rb, const Vec3& force, const Vec3* atPoint, b
 
 void PhysicsWorld::Twist(Rigidbody& rb, const Vec3& torque, bool instant) {
   if (!IsDynamic(rb)) return;
+  impl_->WakeIfResting(*rb.body_);
   if (instant)
     rb.body_->bt->applyTorqueImpulse(ToBt(torque));
   else

@@ -307,6 +307,39 @@ TEST_F(RigidbodyTest, AColliderTakenFromUnderABodyBecomesASolidStaticOne) {
   EXPECT_LT(ball->transform()->position().y, 4.9f) << "pushed out from under the box";
 }
 
+// A still trigger body (a spent shot parked out of the way) rests; whatever sets it moving again must
+// move it at once and let it touch what it reaches.
+TEST_F(RigidbodyTest, AStillTriggerBodyMovesAgainWhenWoken) {
+  struct Case {
+    const char* name;
+    void (*wake)(Rigidbody&);
+  };
+  const Case cases[] = {
+      {"velocity", [](Rigidbody& rb) { rb.SetVelocity({10, 0, 0}); }},
+      {"impulse", [](Rigidbody& rb) { rb.AddImpulse({10, 0, 0}); }},
+      {"force", [](Rigidbody& rb) { rb.AddForce({600, 0, 0}); }},
+      {"moved", [](Rigidbody& rb) { rb.transform()->SetPosition({3, 0, 0}); }},
+      {"world gravity", [](Rigidbody&) { Physics::SetGravity({20, 0, 0}); }},
+  };
+  for (const Case& c : cases) {
+    Physics::SetGravity({0, 0, 0});
+    GameObject* zone = Box("zone", {3, 0, 0}, {2, 2, 2}, 0, true);
+    auto* zoneLog = zone->AddComponent<Recorder>();
+    GameObject* shot = Ball("shot", {0, 0, 0}, 0.25f, 0, true);
+    Rigidbody* rb = Body(shot, true);
+    Seconds(1);
+    ASSERT_EQ(shot->transform()->position(), Vec3(0, 0, 0)) << c.name;
+    c.wake(*rb);
+    Frames(30);
+    EXPECT_GT(shot->transform()->position().x, 2.0f) << c.name;
+    EXPECT_EQ(zoneLog->enters, std::vector<std::string>{"shot"}) << c.name;
+    Destroy(zone);
+    Destroy(shot);
+    Frames(1);
+  }
+  Physics::SetGravity({0, -9.81f, 0});
+}
+
 TEST_F(RigidbodyTest, BadSettingsAreRefusedWithAMessage) {
   Rigidbody* rb = Body(Box("box", {0, 0, 0}, {1, 1, 1}));
   rb->SetMass(0);
