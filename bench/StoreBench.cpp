@@ -68,4 +68,29 @@ void BM_PrefsSetInt(benchmark::State& state) {
 }
 BENCHMARK(BM_PrefsSetInt)->Unit(benchmark::kMicrosecond);
 
+// A battle's start: a store opened in a new folder, a key read, the record written, the store closed.
+// Arg: 1 with disk sync (a player's store), 0 without (a simulation's new folder).
+void BM_PrefsOpenNewStore(benchmark::State& state) {
+  const bool sync = engine::PlayerPrefs::DiskSync();
+  engine::PlayerPrefs::SetDiskSync(state.range(0) != 0);
+  char tmpl[] = "/tmp/tidemerge-bench-prefs-XXXXXX";
+  const std::filesystem::path root = mkdtemp(tmpl) ? tmpl : "/tmp";
+  int n = 0;
+  for (auto _ : state) {
+    const std::filesystem::path dir = root / std::to_string(++n);
+    engine::PlayerPrefs::Open(dir);
+    benchmark::DoNotOptimize(engine::PlayerPrefs::HasKey("UserDataKey"));
+    engine::PlayerPrefs::SetString("UserDataKey", "{}");
+    engine::PlayerPrefs::Close();
+    state.PauseTiming();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    state.ResumeTiming();
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(root, ec);
+  engine::PlayerPrefs::SetDiskSync(sync);
+}
+BENCHMARK(BM_PrefsOpenNewStore)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -27,8 +27,10 @@ struct Store {
   std::filesystem::path file;
   StoreAccess access = StoreAccess::Closed;
   std::string problem;  // why it is not open for writing on disk
+  // Prepared at open: every run reads and writes.
   sqlite3_stmt* get = nullptr;
   sqlite3_stmt* set = nullptr;
+  // Prepared on first use (Lazy): most runs never delete, list or checkpoint.
   sqlite3_stmt* remove = nullptr;
   sqlite3_stmt* removeAll = nullptr;
   sqlite3_stmt* keys = nullptr;
@@ -61,6 +63,16 @@ class StatementUse {
  private:
   sqlite3_stmt* st_;
 };
+
+// The statement in `slot`, prepared on its first use; nullptr (after logging why) when it cannot be.
+sqlite3_stmt* Lazy(Store& s, sqlite3_stmt*& slot, const char* sql) {
+  if (slot || !s.db) return slot;
+  if (sqlite3_prepare_v3(s.db, sql, -1, SQLITE_PREPARE_PERSISTENT, &slot, nullptr) != SQLITE_OK) {
+    Log::Errorf("prefs: cannot prepare \"{}\" on {}: {}", sql, s.file.string(), sqlite3_errmsg(s.db));
+    slot = nullptr;
+  }
+  return slot;
+}
 
 void FinalizeAll(Store& s) {
   for (sqlite3_stmt** st : {&s.get, &s.set, &s.remove, &s.removeAll, &s.keys, &s.checkpoint}) {
@@ -99,9 +111,12 @@ bool ApplySync(Store& s) {
 // `name` is a file name, or a "file:" address when `uri`. Read-only opens change nothing in the file.
 OpenResult TryOpen(Store& s, const std::string& file, std::string& error, bool readOnly = false,
                    const std::string& uri = {}) {
-  // A file that is not there yet, or empty, has nothing to check.
+  // A file that is not there yet, or empty, has nothing to check. (An empty file beside a journal may
+  // hold everything in that journal: it is checked.)
   std::error_code sizeError;
   const bool fresh = file == kMemory || std::filesystem::file_size(file, sizeError) == 0 || sizeError;
+  std::error_code walError;
+  const bool brandNew = fresh && (file == kMemory || !std::filesystem::exists(file + "-wal", walError));
   sqlite3* db = nullptr;
   int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
   if (!uri.empty()) flags |= SQLITE_OPEN_URI;
@@ -128,45 +143,48 @@ OpenResult TryOpen(Store& s, const std::string& file, std::string& error, bool r
     CloseStore(s);
     return damaged ? OpenResult::Damaged : OpenResult::Failed;
   };
-  // Checks first, writing nothing, so a damaged file is moved aside exactly as it was found.
-  sqlite3_stmt* check = nullptr;
-  rc = sqlite3_prepare_v2(db, fresh ? "SELECT 'ok'" : "PRAGMA quick_check", -1, &check, nullptr);
-  if (rc != SQLITE_OK) return fail(rc);
-  rc = sqlite3_step(check);
-  if (rc == SQLITE_ROW) {
-    const unsigned char* verdict = sqlite3_column_text(check, 0);
-    if (!verdict || std::string_view(reinterpret_cast<const char*>(verdict)) != "ok") {
-      error = verdict ? reinterpret_cast<const char*>(verdict) : "integrity check failed";
-      damaged = true;
+  // Checks first, writing nothing, so a damaged file is moved aside exactly as it was found. A brand-new
+  // file holds nothing to check.
+  if (!brandNew || readOnly) {
+    sqlite3_stmt* check = nullptr;
+    rc = sqlite3_prepare_v2(db, fresh ? "SELECT 'ok'" : "PRAGMA quick_check", -1, &check, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    rc = sqlite3_step(check);
+    if (rc == SQLITE_ROW) {
+      const unsigned char* verdict = sqlite3_column_text(check, 0);
+      if (!verdict || std::string_view(reinterpret_cast<const char*>(verdict)) != "ok") {
+        error = verdict ? reinterpret_cast<const char*>(verdict) : "integrity check failed";
+        damaged = true;
+      }
     }
-  }
-  sqlite3_finalize(check);
-  if (damaged) {
-    CloseStore(s);
-    return OpenResult::Damaged;
-  }
-  if (rc != SQLITE_ROW) return fail(rc);
-  // A readable database whose prefs table has another layout is not a store of ours.
-  check = nullptr;
-  rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1, &check,
-                          nullptr);
-  if (rc != SQLITE_OK) return fail(rc);
-  rc = sqlite3_step(check);
-  sqlite3_finalize(check);
-  if (rc == SQLITE_ROW) {
-    check = nullptr;
-    rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs LIMIT 0", -1, &check, nullptr);
     sqlite3_finalize(check);
-    if (rc != SQLITE_OK) {
-      damaged = true;
-      return fail(rc);
+    if (damaged) {
+      CloseStore(s);
+      return OpenResult::Damaged;
     }
-  } else if (rc != SQLITE_DONE) {
-    return fail(rc);
-  } else if (readOnly) {
-    // Nothing stored yet, and nothing may be created: read as an empty store (in memory).
-    CloseStore(s);
-    return TryOpen(s, kMemory, error);
+    if (rc != SQLITE_ROW) return fail(rc);
+    // A readable database whose prefs table has another layout is not a store of ours.
+    check = nullptr;
+    rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1, &check,
+                            nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    rc = sqlite3_step(check);
+    sqlite3_finalize(check);
+    if (rc == SQLITE_ROW) {
+      check = nullptr;
+      rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs LIMIT 0", -1, &check, nullptr);
+      sqlite3_finalize(check);
+      if (rc != SQLITE_OK) {
+        damaged = true;
+        return fail(rc);
+      }
+    } else if (rc != SQLITE_DONE) {
+      return fail(rc);
+    } else if (readOnly) {
+      // Nothing stored yet, and nothing may be created: read as an empty store (in memory).
+      CloseStore(s);
+      return TryOpen(s, kMemory, error);
+    }
   }
 
   // WAL with synchronous=NORMAL: a commit is safe against the process dying as soon as it returns, and
@@ -175,8 +193,13 @@ OpenResult TryOpen(Store& s, const std::string& file, std::string& error, bool r
   if (!readOnly) {
     if (!ApplySync(s)) return fail(sqlite3_errcode(db));
     // A store nobody keeps is this process's alone: holding the lock spares each commit its lock calls.
-    if (!s.diskSync && sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
-      return fail(sqlite3_errcode(db));
+    // A brand-new one also writes its first page (the switch to WAL) without a journal file beside it:
+    // that page holds nothing yet, and the write survives the process being killed.
+    if (!s.diskSync) {
+      const char* sql = brandNew ? "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=MEMORY"
+                                 : "PRAGMA locking_mode=EXCLUSIVE";
+      if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) return fail(sqlite3_errcode(db));
+    }
     for (const char* sql : {"PRAGMA journal_mode=WAL", kSchema}) {
       rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
       if (rc != SQLITE_OK) return fail(rc);
@@ -192,10 +215,6 @@ OpenResult TryOpen(Store& s, const std::string& file, std::string& error, bool r
       {&s.set,
        "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
        "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
-      {&s.remove, "DELETE FROM prefs WHERE key = ?1"},
-      {&s.removeAll, "DELETE FROM prefs"},
-      {&s.keys, "SELECT key FROM prefs ORDER BY key"},
-      {&s.checkpoint, "PRAGMA wal_checkpoint(PASSIVE)"},
   };
   for (const Prepared& p : statements) {
     rc = sqlite3_prepare_v3(db, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.target, nullptr);
@@ -464,7 +483,7 @@ std::optional<PrefType> PlayerPrefs::TypeOf(std::string_view key) {
 
 bool PlayerPrefs::DeleteKey(std::string_view key) {
   Store& s = Db();
-  if (!Writable(s, "delete", key) || !s.remove) return false;
+  if (!Writable(s, "delete", key) || !Lazy(s, s.remove, "DELETE FROM prefs WHERE key = ?1")) return false;
   StatementUse use(s.remove);
   BindText(s.remove, 1, key);
   if (sqlite3_step(s.remove) != SQLITE_DONE) {
@@ -476,7 +495,7 @@ bool PlayerPrefs::DeleteKey(std::string_view key) {
 
 bool PlayerPrefs::DeleteAll() {
   Store& s = Db();
-  if (!Writable(s, "delete", "*") || !s.removeAll) return false;
+  if (!Writable(s, "delete", "*") || !Lazy(s, s.removeAll, "DELETE FROM prefs")) return false;
   StatementUse use(s.removeAll);
   if (sqlite3_step(s.removeAll) != SQLITE_DONE) {
     Log::Errorf("prefs: cannot delete all keys in {}: {}", s.file.string(), sqlite3_errmsg(s.db));
@@ -488,7 +507,7 @@ bool PlayerPrefs::DeleteAll() {
 std::vector<std::string> PlayerPrefs::Keys() {
   std::vector<std::string> keys;
   Store& s = Db();
-  if (!s.keys) return keys;
+  if (!Lazy(s, s.keys, "SELECT key FROM prefs ORDER BY key")) return keys;
   StatementUse use(s.keys);
   int rc;
   while ((rc = sqlite3_step(s.keys)) == SQLITE_ROW) {
@@ -502,8 +521,9 @@ std::vector<std::string> PlayerPrefs::Keys() {
 bool PlayerPrefs::Save() {
   Store& s = Db();
   if (s.access == StoreAccess::ReadOnly) return false;
-  if (!s.checkpoint) return false;
+  if (!s.db) return false;
   if (!s.diskSync) return true;
+  if (!Lazy(s, s.checkpoint, "PRAGMA wal_checkpoint(PASSIVE)")) return false;
   StatementUse use(s.checkpoint);
   int rc = sqlite3_step(s.checkpoint);
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) {

@@ -5,6 +5,7 @@
 #include "engine/Paths.h"
 #include "engine/Settings.h"
 #include "platform/MainThread.h"
+#include "platform/MemoryAnalytics.h"
 #include "platform/ServiceSlot.h"
 
 #include <charconv>
@@ -22,8 +23,13 @@ std::optional<int64_t> ParseLevel(const std::string& text) {
 }
 
 ServiceSlot<AnalyticsService>& Slot() {
-  static auto* slot = new ServiceSlot<AnalyticsService>(
-      [] { return std::unique_ptr<AnalyticsService>(new LocalAnalytics(LocalAnalytics::OptionsFromSettings())); });
+  static auto* slot = new ServiceSlot<AnalyticsService>([]() -> std::unique_ptr<AnalyticsService> {
+    LocalAnalyticsOptions options = LocalAnalytics::OptionsFromSettings();
+    // Events nobody will read or send need neither a writer thread nor a store.
+    if (options.storeFile == EventStore::kInMemory && options.upload.collectorUrl.empty())
+      return std::make_unique<MemoryAnalytics>();
+    return std::make_unique<LocalAnalytics>(std::move(options));
+  });
   return *slot;
 }
 }  // namespace

@@ -310,4 +310,54 @@ TEST_F(PlayerPrefsTest, OpeningAnotherFolderSwitchesStores) {
   EXPECT_EQ(PlayerPrefs::GetInt("where"), 1);
 }
 
+// A store made in a brand-new folder, with or without disk sync: every commit survives the process
+// being killed, and the statements a run seldom uses (delete, list, checkpoint) work on it afterwards.
+class NewStoreTest : public PlayerPrefsTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void TearDown() override {
+    PlayerPrefsTest::TearDown();
+    PlayerPrefs::SetDiskSync(true);
+  }
+};
+
+TEST_P(NewStoreTest, CommitsSurviveAKillAndEveryStatementWorksAfterReopen) {
+  PlayerPrefs::Close();
+  const fs::path fresh = dir / "new";
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    PlayerPrefs::SetDiskSync(GetParam());
+    PlayerPrefs::Open(fresh);
+    bool ok = !PlayerPrefs::HasKey("UserDataKey") && PlayerPrefs::SetString("UserDataKey", "record");
+    ok = PlayerPrefs::SetInt("b", 2) && PlayerPrefs::SetInt("a", 1) && ok;
+    raise(ok ? SIGKILL : SIGABRT);
+    _exit(3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_EQ(WTERMSIG(status), SIGKILL) << "the child's writes failed";
+  EXPECT_FALSE(fs::exists(fresh / "prefs.sqlite3-journal"));
+
+  PlayerPrefs::SetDiskSync(GetParam());
+  PlayerPrefs::Open(fresh);
+  EXPECT_EQ(PlayerPrefs::Access(), StoreAccess::ReadWrite);
+  EXPECT_EQ(PlayerPrefs::GetString("UserDataKey"), "record");
+  EXPECT_EQ(PlayerPrefs::Keys(), (std::vector<std::string>{"UserDataKey", "a", "b"}));
+  EXPECT_TRUE(PlayerPrefs::DeleteKey("a"));
+  EXPECT_TRUE(PlayerPrefs::Save());
+  PlayerPrefs::Close();
+  PlayerPrefs::Open(fresh);
+  EXPECT_EQ(PlayerPrefs::Keys(), (std::vector<std::string>{"UserDataKey", "b"}));
+  EXPECT_TRUE(PlayerPrefs::DeleteAll());
+  EXPECT_TRUE(PlayerPrefs::Keys().empty());
+  EXPECT_TRUE(DamagedCopies(fresh).empty());
+  EXPECT_FALSE(log.Contains("prefs:", LogLevel::Error));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sync, NewStoreTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "WithDiskSync" : "WithoutDiskSync";
+                         });
+
 }  // namespace
