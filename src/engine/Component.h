@@ -125,14 +125,17 @@ class Behaviour : public Component {
 };
 
 namespace detail {
-// What a cast of a component of one class to T gave, for the few classes a cast to T meets. The answer
-// depends only on the two classes, so it is worked out once; the hot look-ups (GetComponent on every
-// frame) then cost a few pointer compares instead of a walk of the class tree.
+// What a cast of a component of one class to T gave. The answer depends only on the two classes, so it
+// is worked out once; the hot look-ups (GetComponent on every frame, over objects that hold a dozen
+// classes) then cost a hash and a compare instead of a walk of the class tree. One slot per hash: two
+// classes that share one take turns.
 struct CastMemo {
-  static constexpr int kSize = 8;
-  const std::type_info* type[kSize];
-  bool is[kSize];
-  int count;
+  static constexpr unsigned kBits = 6;
+  const std::type_info* type[1u << kBits];
+  bool is[1u << kBits];
+  static unsigned Slot(const std::type_info* t) {
+    return static_cast<unsigned>((reinterpret_cast<uintptr_t>(t) * uint64_t{0x9E3779B97F4A7C15}) >> (64 - kBits));
+  }
 };
 }  // namespace detail
 
@@ -149,14 +152,11 @@ T* ComponentCast(Component* c) {
     };
     const std::type_info* type = &typeid(*c);
     static thread_local detail::CastMemo memo;
-    for (int i = 0; i < memo.count; ++i)
-      if (memo.type[i] == type) return memo.is[i] ? sure() : nullptr;
+    const unsigned slot = detail::CastMemo::Slot(type);
+    if (memo.type[slot] == type) return memo.is[slot] ? sure() : nullptr;
     T* t = dynamic_cast<T*>(c);
-    if (memo.count < detail::CastMemo::kSize) {
-      memo.type[memo.count] = type;
-      memo.is[memo.count] = t != nullptr;
-      ++memo.count;
-    }
+    memo.type[slot] = type;
+    memo.is[slot] = t != nullptr;
     return t;
   }
 }
