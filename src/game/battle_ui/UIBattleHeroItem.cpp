@@ -1,5 +1,6 @@
 #include "game/battle_ui/UIBattleHeroItem.h"
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
@@ -26,8 +27,7 @@ void UIBattleHeroItem::OnCreate() {
   if (engine::Button* b = mButton.Get()) b->onClick.Add(this, [this] { OnTap(); });
 }
 
-void UIBattleHeroItem::Init(const HeroType& type) {
-  Type = type;
+void UIBattleHeroItem::BuildModel(const HeroType& type) {
   try {
     engine::Transform* model = HeroCreator::CreateUIHero(type);
     hero = model;
@@ -42,6 +42,12 @@ void UIBattleHeroItem::Init(const HeroType& type) {
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("UIBattleHeroItem: ") + e.what());
   }
+}
+
+void UIBattleHeroItem::Init(const HeroType& type) {
+  Type = type;
+  // The card's model is only ever looked at: a run without a window does not build it.
+  if (!engine::Engine::Options().headless) BuildModel(type);
   if (engine::Text* t = powerText.Get()) t->SetText(std::to_string(type.Power()));
   if (engine::GameObject* g = newIcon.Get()) g->SetActive(IsNew());
   if (engine::Image* bg = bgImage.Get()) {

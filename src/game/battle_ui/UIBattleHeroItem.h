@@ -49,6 +49,8 @@ class UIBattleHeroItem : public engine::Behaviour {
 
  private:
   void OnTap();
+  // The hero's model, shown on the card (held in `hero`).
+  void BuildModel(const HeroType& type);
 };
 
 }  // namespace game
