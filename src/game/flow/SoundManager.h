@@ -37,7 +37,7 @@ class SoundManager : public engine::Behaviour {
   static inline std::map<std::string, int, std::less<>> playCounts;
   std::map<std::string, std::string, std::less<>> clipDic;  // name -> "Sounds/<name>", or "" when missing
   engine::Handle<engine::AudioSource> oneshotAudioSouce;
-  foundation::LiveInstances<SoundManager> alive_;
+  foundation::LiveInstances<SoundManager> alive_{this};
 };
 
 }  // namespace game

@@ -49,7 +49,7 @@ class KordoSingleton : public engine::Behaviour {
   static inline engine::Handle<T> instance;
 
  private:
-  LiveInstances<T> alive_;
+  LiveInstances<T> alive_{this};
 };
 
 }  // namespace foundation

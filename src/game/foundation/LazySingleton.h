@@ -55,7 +55,7 @@ class LazySingleton : public engine::Behaviour, public IInit {
     target->Init();
   }
   bool inited_ = false;
-  LiveInstances<T> alive_;
+  LiveInstances<T> alive_{this};
 };
 
 }  // namespace foundation

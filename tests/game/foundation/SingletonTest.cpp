@@ -163,6 +163,100 @@ TEST_F(SingletonTest, CopiesCountFromCreationUntilFreedSoALookUpSkipsTheSceneOnl
   EXPECT_EQ(TestManager::InstancesAlive(), before + 1);
 }
 
+// The only copy of a class is judged on its own object instead of walking the scene: in every state it
+// can be in, the look-up must give what the walks give.
+struct OnlyCopyCase {
+  const char* name;
+  // Makes the one TestManager in some state; true when it should be found.
+  bool (*make)();
+  bool building = false;  // the check runs while a tree is being built
+};
+
+TestManager* ByWalking() {
+  if (TestManager* live = FindObjectOfType<TestManager>()) return live;
+  TestManager* pending = nullptr;
+  World::Get().VisitAll([&](GameObject* g) {
+    if (TestManager* c = g->GetComponent<TestManager>(); c && !c->IsCreated() && WillBeActive(g)) pending = c;
+    return pending == nullptr;
+  });
+  return pending;
+}
+
+class OnlyCopyTest : public testsupport::EngineTest, public ::testing::WithParamInterface<OnlyCopyCase> {};
+
+TEST_P(OnlyCopyTest, LookUpFindsWhatAWalkOfTheSceneFinds) {
+  const int before = TestManager::InstancesAlive();
+  if (GetParam().building) World::Get().BeginConstruction();
+  const bool expected = GetParam().make();
+  ASSERT_EQ(TestManager::InstancesAlive(), before + 1);
+  TestManager* walked = ByWalking();
+  EXPECT_EQ(walked != nullptr, expected);
+  EXPECT_EQ(FindSceneInstance<TestManager>(), walked);
+  if (GetParam().building) World::Get().EndConstruction();
+  EXPECT_EQ(FindSceneInstance<TestManager>(), ByWalking()) << "after the tree was built";
+}
+
+GameObject* Parent(bool active) {
+  GameObject* p = GameObject::Create("parent");
+  p->SetActive(active);
+  return p;
+}
+
+TestManager* ManagerUnder(GameObject* parent) {
+  GameObject* g = GameObject::Create("manager");
+  if (parent) g->transform()->SetParent(parent->transform(), false);
+  return g->AddComponent<TestManager>();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, OnlyCopyTest,
+    ::testing::Values(
+        OnlyCopyCase{"LiveRoot", [] {
+                       ManagerUnder(nullptr);
+                       return true;
+                     }},
+        OnlyCopyCase{"LiveChild", [] {
+                       ManagerUnder(Parent(true));
+                       return true;
+                     }},
+        OnlyCopyCase{"UnderAnInactiveParent", [] {
+                       ManagerUnder(Parent(false));
+                       return false;
+                     }},
+        OnlyCopyCase{"ItselfInactive",
+                     [] {
+                       ManagerUnder(nullptr)->gameObject()->SetActive(false);
+                       return false;
+                     }},
+        OnlyCopyCase{"ObjectDestroyed",
+                     [] {
+                       Destroy(ManagerUnder(nullptr)->gameObject());
+                       return false;
+                     }},
+        OnlyCopyCase{"ParentDestroyed",
+                     [] {
+                       GameObject* p = Parent(true);
+                       ManagerUnder(p);
+                       Destroy(p);
+                       return false;
+                     }},
+        OnlyCopyCase{"ComponentDestroyed",
+                     [] {
+                       Destroy(ManagerUnder(nullptr));
+                       return false;
+                     }},
+        OnlyCopyCase{"BeingBuilt", [] {
+                       ManagerUnder(Parent(true));
+                       return true;
+                     },
+                     true},
+        OnlyCopyCase{"BeingBuiltUnderAnInactiveParent", [] {
+                       ManagerUnder(Parent(false));
+                       return false;
+                     },
+                     true}),
+    [](const ::testing::TestParamInfo<OnlyCopyCase>& info) { return std::string(info.param.name); });
+
 class ResourceSingletonTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
