@@ -6,16 +6,28 @@
 #include "game/ads/TrackRevenueUtils.h"
 #include "platform/ads/AdServices.h"
 
+#include <unistd.h>
+
+#include <chrono>
 #include <random>
 
 namespace game {
 namespace {
 const char* TrueFalse(bool v) { return v ? "True" : "False"; }
 
+// Seeded once from the system's entropy with one system call (std::random_device first asks the
+// processor what it offers, which a virtual machine answers slowly).
+uint64_t EntropySeed() {
+  uint64_t seed = 0;
+  if (getentropy(&seed, sizeof seed) != 0)
+    seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  return seed;
+}
+
 // A random (version 4) GUID in its standard text form. It only names a request, so it comes from the
 // system's entropy rather than the game's seeded generator, whose sequence battles depend on.
 std::string NewGuid() {
-  static std::mt19937_64 gen{std::random_device{}()};
+  static std::mt19937_64 gen{EntropySeed()};
   uint64_t a = gen(), b = gen();
   a = (a & 0xffffffffffff0fffULL) | 0x0000000000004000ULL;  // version 4
   b = (b & 0x3fffffffffffffffULL) | 0x8000000000000000ULL;  // variant 1
