@@ -1,9 +1,13 @@
 #include "engine/ai/Composite.h"
 
+#include <algorithm>
+
 namespace engine {
 
 void Composite::AddChild(std::unique_ptr<Task> child) {
-  if (child) children_.push_back(std::move(child));
+  if (!child) return;
+  kinds_.push_back({child->IsConditional(), child->AsComposite()});
+  children_.push_back(std::move(child));
 }
 
 void Composite::OnStart() {
@@ -12,21 +16,23 @@ void Composite::OnStart() {
 }
 
 bool Composite::GuardsChanged() {
-  for (auto& c : children_) {
-    if (!c->IsConditional() || !HasResult(c.get())) continue;
-    if (Reevaluate(c.get()) != c->status()) return true;
+  for (size_t i = 0; i < children_.size(); ++i) {
+    Task* c = children_[i].get();
+    if (!kinds_[i].conditional || !HasResult(c)) continue;
+    if (Reevaluate(c) != c->status()) return true;
     if (Halted()) return false;
   }
   return false;
 }
 
 int Composite::CheckAborts() {
-  const int running = index_;
-  for (int j = 0; j < running && j < ChildCount(); ++j) {
+  const int running = std::min(index_, static_cast<int>(children_.size()));
+  const bool self = AbortsSelf();
+  for (int j = 0; j < running; ++j) {
     Task* c = children_[j].get();
-    if (AbortsSelf() && c->IsConditional() && HasResult(c)) {
+    if (self && kinds_[j].conditional && HasResult(c)) {
       if (Reevaluate(c) != c->status()) return j;
-    } else if (Composite* guarded = c->AsComposite()) {
+    } else if (Composite* guarded = kinds_[j].composite) {
       if (guarded->AbortsLowerPriority() && !guarded->IsRunning() && HasResult(guarded) && guarded->GuardsChanged())
         return j;
     }

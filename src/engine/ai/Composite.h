@@ -47,7 +47,14 @@ class Composite : public Task {
   // answer the other way (then that is the answer): a sequence stops on Failure, a selector on Success.
   TaskStatus RunInOrder(TaskStatus stopOn);
 
+  // What each child is, asked once when it is added: the abort checks look at every child every tick.
+  struct ChildKind {
+    bool conditional = false;
+    Composite* composite = nullptr;
+  };
+
   std::vector<std::unique_ptr<Task>> children_;
+  std::vector<ChildKind> kinds_;  // one per child
   Abort abort_;
   int index_ = 0;
 };
