@@ -36,6 +36,19 @@ void CanvasScaler::OnEnable() {
   if (auto* c = GetComponent<Canvas>()) c->Refresh();
 }
 
+CanvasScaler* Canvas::Scaler() {
+  const auto& components = gameObject()->components();
+  Component* last = components.empty() ? nullptr : components.back().get();
+  if (components.size() != scalerAmong_ || scalerAfter_.Get() != last || (hasScaler_ && !scaler_.Get())) {
+    CanvasScaler* found = GetComponent<CanvasScaler>();
+    scaler_ = found;
+    hasScaler_ = found != nullptr;
+    scalerAmong_ = components.size();
+    scalerAfter_ = last;
+  }
+  return scaler_.Get();
+}
+
 void Canvas::Refresh() {
   RectTransform* rt = rectTransform();
   if (!rt) return;
@@ -57,7 +70,7 @@ void Canvas::Refresh() {
   }
   Vec2 screen = Camera::ScreenSize();
   if (!(screen.x > 0 && screen.y > 0)) return;  // keep the last layout while there is no screen
-  auto* scaler = GetComponent<CanvasScaler>();
+  CanvasScaler* scaler = Scaler();
   float s = scaler && scaler->enabled() ? scaler->ScaleFor(screen) : 1.0f;
   Vec2 size = screen / s;
   if (s == scaleFactor_ && rt->sizeDelta() == size && rt->anchoredPosition() == screen * 0.5f &&

@@ -8,10 +8,15 @@
 // rectangle is placed in the parent's space.
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Object.h"
+
+#include <cstddef>
 
 namespace engine {
 
 enum class CanvasRenderMode { ScreenSpace, WorldSpace };
+
+class CanvasScaler;
 
 class Canvas : public Behaviour {
  public:
@@ -40,6 +45,12 @@ class Canvas : public Behaviour {
   Vec2 fitPosition_{0, 0}, fitSize_{0, 0};
   Vec2 savedAnchorMin_{0, 0}, savedAnchorMax_{0, 0}, savedPivot_{0, 0}, savedPosition_{0, 0}, savedSize_{0, 0};
   Vec3 savedScale_{1, 1, 1};
+  // The object's scaler, looked up again only when the object's components changed (asked every frame).
+  CanvasScaler* Scaler();
+  Handle<CanvasScaler> scaler_;
+  bool hasScaler_ = false;
+  size_t scalerAmong_ = static_cast<size_t>(-1);  // how many components the object had then
+  Handle<Component> scalerAfter_;                 // and its last one
 };
 
 class CanvasScaler : public Behaviour {
