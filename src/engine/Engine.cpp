@@ -22,7 +22,25 @@ struct EngineState {
   EngineOptions options;
   bool initialised = false;
   std::vector<EngineSystem*> systems;
+  // Per phase, the systems with work there, in the systems' order.
+  std::vector<EngineSystem*> phases[EngineSystem::kPhaseCount];
+  bool phasesStale = false;
   double physicsAccumulator = 0;
+
+  void SortPhases() {
+    phasesStale = false;
+    for (int p = 0; p < EngineSystem::kPhaseCount; ++p) {
+      std::vector<EngineSystem*>& list = phases[p];
+      list.clear();
+      for (EngineSystem* sys : systems)
+        if (!sys->LeftOut(static_cast<EngineSystem::Phase>(p))) list.push_back(sys);
+    }
+  }
+  // Read at the start of each phase: a system left out during the last one drops out from here.
+  const std::vector<EngineSystem*>& Phase(EngineSystem::Phase p) {
+    if (phasesStale) SortPhases();
+    return phases[p];
+  }
 };
 EngineState& St() {
   static EngineState s;
@@ -87,14 +105,27 @@ void Engine::Shutdown() {
 bool Engine::IsInitialised() { return St().initialised; }
 const EngineOptions& Engine::Options() { return St().options; }
 
+void EngineSystem::LeaveOut(Phase phase) {
+  if (LeftOut(phase)) return;
+  leftOut_ = static_cast<uint8_t>(leftOut_ | (1u << phase));
+  St().phasesStale = true;
+}
+
 void Engine::RegisterSystem(EngineSystem* system) {
-  auto& v = St().systems;
+  EngineState& s = St();
+  auto& v = s.systems;
   if (std::find(v.begin(), v.end(), system) != v.end()) return;
   v.push_back(system);
   std::stable_sort(v.begin(), v.end(), [](EngineSystem* a, EngineSystem* b) { return a->Order() < b->Order(); });
+  s.SortPhases();
 }
 
-void Engine::UnregisterSystem(EngineSystem* system) { std::erase(St().systems, system); }
+void Engine::UnregisterSystem(EngineSystem* system) {
+  EngineState& s = St();
+  std::erase(s.systems, system);
+  // At once, even in the middle of a phase: it may be on its way out of memory.
+  for (auto& list : s.phases) std::erase(list, system);
+}
 
 void Engine::Step() { StepFrame(St().options.fixedFrame); }
 
@@ -103,12 +134,14 @@ void Engine::StepFrame(double realDelta) {
   World& world = World::Get();
   RoutineScheduler& routines = RoutineScheduler::Get();
   Time::BeginFrame(realDelta);
-  const auto& systems = s.systems;
   world.SetFrameRunning(true);
 
   // 1. Input.
   Input::BeginFrame();
-  for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnInputSampled();
+  {
+    const auto& list = s.Phase(EngineSystem::kInputPhase);
+    for (size_t i = 0; i < list.size(); ++i) list[i]->OnInputSampled();
+  }
   // 2. Scene activation.
   SceneManager::Get().Update();
   // 3. Starts.
@@ -121,7 +154,8 @@ void Engine::StepFrame(double realDelta) {
     while (s.physicsAccumulator + 1e-7 >= step && lastPhysicsSteps_ < kMaxPhysicsStepsPerFrame) {
       Time::SetInFixedStep(true);
       world.RunFixedUpdates();
-      for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnPhysicsStep(step);
+      const auto& list = s.Phase(EngineSystem::kPhysicsPhase);
+      for (size_t i = 0; i < list.size(); ++i) list[i]->OnPhysicsStep(step);
       Time::SetInFixedStep(false);
       Time::AdvanceFixedTime();
       s.physicsAccumulator -= step;
@@ -131,19 +165,34 @@ void Engine::StepFrame(double realDelta) {
   }
   // 5. Updates.
   world.RunUpdates();
-  for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnAfterUpdate();
+  {
+    const auto& list = s.Phase(EngineSystem::kAfterUpdatePhase);
+    for (size_t i = 0; i < list.size(); ++i) list[i]->OnAfterUpdate();
+  }
   // 6. Routines.
   routines.ResumeReady();
   // 7. Tweens.
-  for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnTweens(Time::deltaTime(), Time::unscaledDeltaTime());
+  {
+    const auto& list = s.Phase(EngineSystem::kTweensPhase);
+    for (size_t i = 0; i < list.size(); ++i) list[i]->OnTweens(Time::deltaTime(), Time::unscaledDeltaTime());
+  }
   // 8. Late updates.
   world.RunLateUpdates();
-  for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnAfterLateUpdate();
+  {
+    const auto& list = s.Phase(EngineSystem::kAfterLateUpdatePhase);
+    for (size_t i = 0; i < list.size(); ++i) list[i]->OnAfterLateUpdate();
+  }
   // 9. Render and audio.
-  for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnRender();
+  {
+    const auto& list = s.Phase(EngineSystem::kRenderPhase);
+    for (size_t i = 0; i < list.size(); ++i) list[i]->OnRender();
+  }
   // 10. End of frame.
   routines.ResumeEndOfFrame();
-  for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnEndOfFrame();
+  {
+    const auto& list = s.Phase(EngineSystem::kEndOfFramePhase);
+    for (size_t i = 0; i < list.size(); ++i) list[i]->OnEndOfFrame();
+  }
   world.SetFrameRunning(false);
   world.FlushDestroyed();
 }

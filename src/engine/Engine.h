@@ -12,20 +12,39 @@
 namespace engine {
 
 // A piece of the engine that has work at fixed points of the frame (physics, navigation, tweens, rendering).
+// A system is called only at the points it has work for: the first time one of these empty defaults
+// runs, the engine stops calling that system at that point.
 class EngineSystem {
  public:
+  enum Phase : uint8_t {
+    kInputPhase,
+    kPhysicsPhase,
+    kAfterUpdatePhase,
+    kTweensPhase,
+    kAfterLateUpdatePhase,
+    kRenderPhase,
+    kEndOfFramePhase,
+    kPhaseCount
+  };
+
   virtual ~EngineSystem() = default;
-  virtual void OnInputSampled() {}
-  virtual void OnPhysicsStep(float /*fixedDelta*/) {}
-  virtual void OnAfterUpdate() {}
-  virtual void OnTweens(float /*delta*/, float /*unscaledDelta*/) {}
-  virtual void OnAfterLateUpdate() {}
-  virtual void OnRender() {}
-  virtual void OnEndOfFrame() {}
+  virtual void OnInputSampled() { LeaveOut(kInputPhase); }
+  virtual void OnPhysicsStep(float /*fixedDelta*/) { LeaveOut(kPhysicsPhase); }
+  virtual void OnAfterUpdate() { LeaveOut(kAfterUpdatePhase); }
+  virtual void OnTweens(float /*delta*/, float /*unscaledDelta*/) { LeaveOut(kTweensPhase); }
+  virtual void OnAfterLateUpdate() { LeaveOut(kAfterLateUpdatePhase); }
+  virtual void OnRender() { LeaveOut(kRenderPhase); }
+  virtual void OnEndOfFrame() { LeaveOut(kEndOfFramePhase); }
   // The engine is shutting down or being reset between tests: drop all state.
   virtual void OnReset() {}
   // Lower runs first within a phase.
   virtual int Order() const { return 0; }
+
+  bool LeftOut(Phase phase) const { return (leftOut_ >> phase) & 1u; }
+
+ private:
+  void LeaveOut(Phase phase);
+  uint8_t leftOut_ = 0;
 };
 
 struct EngineOptions {
