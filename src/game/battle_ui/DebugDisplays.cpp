@@ -26,14 +26,17 @@ void UITotalDamageHp::OnUpdate() {
   ShowWhileDebug(damageText.Get());
   ShowWhileDebug(hpText.Get());
   // Only rewritten when the totals change, so the frame allocates nothing.
-  if (engine::Text* t = damageText.Get()) {
-    std::string s = std::to_string(battle::Level::totalEnemyDamage);
-    if (t->text != s) t->SetText(std::move(s));
-  }
-  if (engine::Text* t = hpText.Get()) {
-    std::string s = std::to_string(battle::Level::totalEnemyHp);
-    if (t->text != s) t->SetText(std::move(s));
-  }
+  Show(damageText.Get(), battle::Level::totalEnemyDamage, damageShown_);
+  Show(hpText.Get(), battle::Level::totalEnemyHp, hpShown_);
+}
+
+void UITotalDamageHp::Show(engine::Text* t, int value, Shown& shown) {
+  if (!t) return;
+  if (value == shown.value && !shown.text.empty() && t->text == shown.text) return;
+  std::string s = std::to_string(value);
+  if (t->text != s) t->SetText(s);
+  shown.value = value;
+  shown.text = std::move(s);
 }
 
 DebugDamageAndHp* DebugDamageAndHp::MakeFollow(Unit* unit) {

@@ -5,6 +5,8 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 
+#include <string>
+
 namespace engine {
 class Text;
 class TextMesh;
@@ -19,6 +21,15 @@ class UITotalDamageHp : public engine::Behaviour {
   engine::Handle<engine::Text> damageText;
   engine::Handle<engine::Text> hpText;
   void OnUpdate() override;
+
+ private:
+  // A total as last written, so an unchanged one is not formatted again every frame.
+  struct Shown {
+    int value = 0;
+    std::string text;
+  };
+  static void Show(engine::Text* t, int value, Shown& shown);
+  Shown damageShown_, hpShown_;
 };
 
 class DebugDamageAndHp : public engine::Behaviour {
