@@ -20,7 +20,9 @@
 
 namespace app {
 namespace {
+#if defined(__GLIBC__) && !defined(TIDEMERGE_SANITIZED_HEAP)
 void* heapSpacer = nullptr;  // kept for the life of the process, never written
+#endif
 
 HeapPreparation Prepare() {
   HeapPreparation result;
