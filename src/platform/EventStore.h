@@ -91,5 +91,7 @@ class EventStore {
 };
 
 int64_t NowMs();
+// The "level" user property as the number events are stamped with; nullopt unless it is a whole number.
+std::optional<int64_t> ParseLevel(const std::string& text);
 
 }  // namespace platform

@@ -8,19 +8,11 @@
 #include "platform/MemoryAnalytics.h"
 #include "platform/ServiceSlot.h"
 
-#include <charconv>
 
 namespace platform {
 namespace {
 // Past this many events waiting, the writer is woken at once rather than at its next round.
 constexpr size_t kEagerWrite = 512;
-
-std::optional<int64_t> ParseLevel(const std::string& text) {
-  int64_t v = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return v;
-}
 
 ServiceSlot<AnalyticsService>& Slot() {
   static auto* slot = new ServiceSlot<AnalyticsService>([]() -> std::unique_ptr<AnalyticsService> {

@@ -2,8 +2,6 @@
 
 #include "platform/MainThread.h"
 
-#include <charconv>
-
 namespace platform {
 
 void MemoryAnalytics::CheckAndFixDependencies(std::function<void(DependencyStatus)> done) {
@@ -25,11 +23,7 @@ void MemoryAnalytics::LogEvent(std::string name, std::vector<AnalyticsParameter>
 }
 
 void MemoryAnalytics::SetUserProperty(std::string name, std::string value) {
-  if (name == "level") {
-    int64_t v = 0;
-    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
-    level_ = ec == std::errc() && end == value.data() + value.size() ? std::optional<int64_t>(v) : std::nullopt;
-  }
+  if (name == "level") level_ = ParseLevel(value);
   for (auto& [n, v] : properties_)
     if (n == name) {
       v = std::move(value);
