@@ -1,12 +1,16 @@
 #include "engine/ai/Composite.h"
 
-#include <algorithm>
-
 namespace engine {
 
 void Composite::AddChild(std::unique_ptr<Task> child) {
   if (!child) return;
-  kinds_.push_back({child->IsConditional(), child->AsComposite()});
+  const int index = static_cast<int>(children_.size());
+  if (child->IsConditional()) {
+    guards_.push_back(child.get());
+    if (AbortsSelf()) abortSources_.push_back({index, child.get(), nullptr});
+  } else if (Composite* c = child->AsComposite(); c && c->AbortsLowerPriority()) {
+    abortSources_.push_back({index, nullptr, c});
+  }
   children_.push_back(std::move(child));
 }
 
@@ -16,25 +20,24 @@ void Composite::OnStart() {
 }
 
 bool Composite::GuardsChanged() {
-  for (size_t i = 0; i < children_.size(); ++i) {
-    Task* c = children_[i].get();
-    if (!kinds_[i].conditional || !HasResult(c)) continue;
-    if (Reevaluate(c) != c->status()) return true;
+  for (Task* guard : guards_) {
+    if (!HasResult(guard)) continue;
+    if (Reevaluate(guard) != guard->status()) return true;
     if (Halted()) return false;
   }
   return false;
 }
 
 int Composite::CheckAborts() {
-  const int running = std::min(index_, static_cast<int>(children_.size()));
-  const bool self = AbortsSelf();
-  for (int j = 0; j < running; ++j) {
-    Task* c = children_[j].get();
-    if (self && kinds_[j].conditional && HasResult(c)) {
-      if (Reevaluate(c) != c->status()) return j;
-    } else if (Composite* guarded = kinds_[j].composite) {
-      if (guarded->AbortsLowerPriority() && !guarded->IsRunning() && HasResult(guarded) && guarded->GuardsChanged())
-        return j;
+  for (const AbortSource& source : abortSources_) {
+    if (source.index >= index_) break;  // only children before the running one guard it
+    if (Task* guard = source.guard) {
+      if (!HasResult(guard)) continue;
+      if (Reevaluate(guard) != guard->status()) return source.index;
+    } else {
+      Composite* guarded = source.lowerPriority;
+      if (guarded->IsRunning() || !HasResult(guarded)) continue;
+      if (guarded->GuardsChanged()) return source.index;
     }
     if (Halted()) return -1;
   }
@@ -42,18 +45,21 @@ int Composite::CheckAborts() {
 }
 
 void Composite::ApplyAborts() {
-  if (index_ <= 0 || index_ >= ChildCount() || !children_[index_]->IsRunning()) return;
+  // Nothing can abort the running child unless a source comes before it.
+  if (abortSources_.empty() || abortSources_.front().index >= index_) return;
+  const int n = static_cast<int>(children_.size());
+  if (index_ >= n || !children_[index_]->IsRunning()) return;
   const int back = CheckAborts();
   if (back < 0 || Halted()) return;
   InterruptChild(children_[index_].get());
   if (Halted()) return;
-  for (int j = back; j < ChildCount(); ++j) ClearResult(children_[j].get());
+  for (int j = back; j < n; ++j) ClearResult(children_[j].get());
   index_ = back;
 }
 
 TaskStatus Composite::RunInOrder(TaskStatus stopOn) {
   ApplyAborts();
-  const int n = ChildCount();
+  const int n = static_cast<int>(children_.size());
   while (index_ < n) {
     if (Halted()) return TaskStatus::Running;
     const TaskStatus s = TickChild(children_[index_].get());

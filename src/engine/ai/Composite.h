@@ -47,14 +47,18 @@ class Composite : public Task {
   // answer the other way (then that is the answer): a sequence stops on Failure, a selector on Success.
   TaskStatus RunInOrder(TaskStatus stopOn);
 
-  // What each child is, asked once when it is added: the abort checks look at every child every tick.
-  struct ChildKind {
-    bool conditional = false;
-    Composite* composite = nullptr;
+  // Noted once as each child is added, since the abort checks run every tick: the children a re-check
+  // looks at, in child order. A source is one of this composite's own conditionals when it aborts itself,
+  // or a child composite that aborts lower priorities.
+  struct AbortSource {
+    int index = 0;
+    Task* guard = nullptr;
+    Composite* lowerPriority = nullptr;
   };
 
   std::vector<std::unique_ptr<Task>> children_;
-  std::vector<ChildKind> kinds_;  // one per child
+  std::vector<AbortSource> abortSources_;
+  std::vector<Task*> guards_;  // the conditional children, which a lower-priority abort re-checks
   Abort abort_;
   int index_ = 0;
 };
