@@ -56,7 +56,7 @@ void BehaviorTree::Tick() {
   }
   ++ticks_;
   ticking_ = false;
-  Unwind();
+  if (halting_) Unwind();
 }
 
 // After a tick in which the tree was stopped, restarted or replaced: the running tasks end now.

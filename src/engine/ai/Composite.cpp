@@ -19,25 +19,19 @@ void Composite::OnStart() {
   for (auto& c : children_) ClearResult(c.get());
 }
 
-bool Composite::GuardsChanged() {
-  for (Task* guard : guards_) {
-    if (!HasResult(guard)) continue;
-    if (Reevaluate(guard) != guard->status()) return true;
-    if (Halted()) return false;
-  }
-  return false;
-}
-
 int Composite::CheckAborts() {
   for (const AbortSource& source : abortSources_) {
     if (source.index >= index_) break;  // only children before the running one guard it
     if (Task* guard = source.guard) {
-      if (!HasResult(guard)) continue;
-      if (Reevaluate(guard) != guard->status()) return source.index;
+      if (GuardChanged(guard)) return source.index;
     } else {
-      Composite* guarded = source.lowerPriority;
+      // A finished composite aborting lower priorities: its own conditional children are re-checked.
+      const Composite* guarded = source.lowerPriority;
       if (guarded->IsRunning() || !HasResult(guarded)) continue;
-      if (guarded->GuardsChanged()) return source.index;
+      for (Task* g : guarded->guards_) {
+        if (GuardChanged(g)) return source.index;
+        if (Halted()) return -1;
+      }
     }
     if (Halted()) return -1;
   }

@@ -37,8 +37,8 @@ class Composite : public Task {
  protected:
   // Index of the child to go back to because a guard changed its answer, or -1.
   int CheckAborts();
-  // True when one of this composite's answered conditional children now answers differently.
-  bool GuardsChanged();
+  // True when a guard that answered in its parent's current run now answers differently.
+  static bool GuardChanged(Task* guard) { return HasResult(guard) && Reevaluate(guard) != guard->status(); }
   bool AbortsSelf() const { return abort_ == Abort::Self || abort_ == Abort::Both; }
   bool AbortsLowerPriority() const { return abort_ == Abort::LowerPriority || abort_ == Abort::Both; }
   // Checks aborts and, when one fires, interrupts the running child and rewinds to the guard.

@@ -20,25 +20,6 @@ void Task::DisableTree() {
   if (tree_) tree_->SetEnabled(false);
 }
 
-TaskStatus Task::Tick() {
-  if (!running_) {
-    running_ = true;
-    status_ = TaskStatus::Running;
-    OnStart();
-    if (Halted()) return TaskStatus::Running;
-  }
-  const TaskStatus s = OnUpdate();
-  // Stopped inside its own step: its end step runs with the others' when the tree unwinds.
-  if (Halted()) return TaskStatus::Running;
-  if (s != TaskStatus::Running) {
-    running_ = false;
-    status_ = s;
-    hasResult_ = true;
-    OnEnd();
-  }
-  return s;
-}
-
 void Task::Interrupt() {
   if (!running_) return;
   for (int i = 0, n = ChildCount(); i < n; ++i)

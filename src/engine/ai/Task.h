@@ -55,7 +55,7 @@ class Task {
   // Ends this task and everything running below it, deepest first, with their end steps.
   void Interrupt();
   // True once the tree was stopped during the current tick: composites unwind at once.
-  bool Halted() const { return halting_ && *halting_; }
+  bool Halted() const { return *halting_; }
   // Re-checks a conditional for an abort: only its update step runs.
   static TaskStatus Reevaluate(Task* conditional) { return conditional->OnUpdate(); }
   static bool HasResult(const Task* t) { return t->hasResult_; }
@@ -68,11 +68,33 @@ class Task {
   void* ContextPointer() const;
 
   BehaviorTree* tree_ = nullptr;
-  const bool* halting_ = nullptr;  // the tree's flag, read on every step of every tick
+  // The tree's flag, read on every step of every tick; a task in no tree reads one that never rises.
+  static constexpr bool kNeverHalting = false;
+  const bool* halting_ = &kNeverHalting;
   TaskStatus status_ = TaskStatus::Failure;
   bool running_ = false;
   bool hasResult_ = false;  // finished since its parent last started (guards of conditional aborts)
 };
+
+// Inline: every step of every tick of every tree comes through here.
+inline TaskStatus Task::Tick() {
+  if (!running_) {
+    running_ = true;
+    status_ = TaskStatus::Running;
+    OnStart();
+    if (Halted()) return TaskStatus::Running;
+  }
+  const TaskStatus s = OnUpdate();
+  // Stopped inside its own step: its end step runs with the others' when the tree unwinds.
+  if (Halted()) return TaskStatus::Running;
+  if (s != TaskStatus::Running) {
+    running_ = false;
+    status_ = s;
+    hasResult_ = true;
+    OnEnd();
+  }
+  return s;
+}
 
 // A task that only looks at the world and answers Success or Failure. Conditionals are what conditional
 // aborts re-check.
