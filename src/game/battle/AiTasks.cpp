@@ -98,9 +98,11 @@ engine::TaskStatus AiCheckGameplaying::OnUpdate() {
 }
 
 engine::TaskStatus AiCheckWin::OnUpdate() {
+  // Re-checked every tick while the battle is still on: the owner matters only once it is over.
+  const GameplayStateKey s = BattleState();
+  if (s != GameplayStateKey::Win && s != GameplayStateKey::Lose) return engine::TaskStatus::Failure;
   AI* owner = mOwner.Get();
   if (!owner) return engine::TaskStatus::Failure;
-  GameplayStateKey s = BattleState();
   bool won = (owner->Team == game::Team::Player && s == GameplayStateKey::Win) ||
              (owner->Team == game::Team::Enemy && s == GameplayStateKey::Lose);
   return won ? engine::TaskStatus::Success : engine::TaskStatus::Failure;
@@ -134,14 +136,15 @@ engine::TaskStatus AiSeek::OnUpdate() {
   if (!owner) return engine::TaskStatus::Failure;
   AI* target = owner->Target.Get();
   if (!target || target->IsDead()) return engine::TaskStatus::Failure;
-  float distance = glm::distance(owner->Position(), target->Position());
+  const engine::Vec3 targetPosition = target->Position();
+  float distance = glm::distance(owner->Position(), targetPosition);
   const bool far = distance > forwardMoveDistance;
-  engine::Vec3 wanted = target->Position();
+  engine::Vec3 wanted = targetPosition;
   if (far) {
     // Far away: march straight ahead, turning towards the target as it goes (without the turn two
     // units that missed each other would march on for the rest of the battle). A unit whose way ahead
     // leaves the field heads for its target instead.
-    owner->LookAt(target->Position());
+    owner->LookAt(targetPosition);
     wanted = owner->transform()->position() + owner->transform()->forward() * 10.0f;
   }
   NavmeshMovement* m = owner->Movement.Get();
@@ -152,7 +155,7 @@ engine::TaskStatus AiSeek::OnUpdate() {
   const bool fresh = hasRequest && requestedFor.Get() == target && agent && agent->hasPath() &&
                      glm::distance(wanted, requested) < tolerance;
   if (m && !fresh) {
-    engine::Vec3 destination = target->Position();
+    engine::Vec3 destination = targetPosition;
     engine::NavMeshHit hit;
     if (far && engine::NavMesh::SamplePosition(wanted, 0.5f, hit)) destination = wanted;
     m->MoveTo(destination);
@@ -196,9 +199,11 @@ engine::TaskStatus AiMeleAttack::OnUpdate() {
   if (!owner) return engine::TaskStatus::Success;
   AI* target = owner->Target.Get();
   if (!target) return engine::TaskStatus::Success;
-  owner->LookAt(target->Position());
+  const engine::Vec3 targetPosition = target->Position();
+  owner->LookAt(targetPosition);
   if (target->IsDead()) return engine::TaskStatus::Success;
-  if (glm::distance(owner->Position(), target->Position()) > owner->ReachTo(*target) && hitted) return engine::TaskStatus::Failure;
+  // Once the blow has landed, a target that walked out of reach ends the attack.
+  if (hitted && glm::distance(owner->Position(), targetPosition) > owner->ReachTo(*target)) return engine::TaskStatus::Failure;
   return engine::TaskStatus::Running;
 }
 
