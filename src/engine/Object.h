@@ -41,20 +41,22 @@ class Object {
 
 class ObjectRegistry {
  public:
-  // Inline: handles resolve on every hot path, so this is a bounds check and one compare.
+  // Inline: handles resolve on every hot path, so this is a bounds check and one compare. An empty slot
+  // (slot 0 among them) holds a serial no object is given, so an empty handle needs no test of its own.
   static Object* Resolve(uint32_t slot, uint64_t serial) {
     if (slot >= slots_.size()) return nullptr;
     const Slot& s = slots_[slot];
     return s.serial == serial ? s.object : nullptr;
   }
-  static bool IsAlive(uint32_t slot, uint64_t serial) { return Resolve(slot, serial) != nullptr; }
+  static bool IsAlive(uint32_t slot, uint64_t serial) { return slot < slots_.size() && slots_[slot].serial == serial; }
   static size_t LiveCount() { return live_; }
 
  private:
   friend class Object;
+  static constexpr uint64_t kEmptySerial = ~uint64_t{0};  // serials count up from 1 and never get here
   struct Slot {
     Object* object = nullptr;
-    uint64_t serial = 0;
+    uint64_t serial = kEmptySerial;
   };
   static void Register(Object* object);
   static void Unregister(Object* object);
@@ -84,10 +86,7 @@ class Handle {
   template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Handle(const Handle<U>& other) : Handle(static_cast<T*>(other.Get())) {}
 
-  T* Get() const {
-    if (serial_ == 0 || !ObjectRegistry::IsAlive(slot_, serial_)) return nullptr;
-    return ptr_;
-  }
+  T* Get() const { return ObjectRegistry::IsAlive(slot_, serial_) ? ptr_ : nullptr; }
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }

@@ -203,7 +203,8 @@ engine::TaskStatus AiMeleAttack::OnUpdate() {
   owner->LookAt(targetPosition);
   if (target->IsDead()) return engine::TaskStatus::Success;
   // Once the blow has landed, a target that walked out of reach ends the attack.
-  if (hitted && glm::distance(owner->Position(), targetPosition) > owner->ReachTo(*target)) return engine::TaskStatus::Failure;
+  if (hitted && glm::distance(owner->Position(), targetPosition) > owner->ReachTo(*target))
+    return engine::TaskStatus::Failure;
   return engine::TaskStatus::Running;
 }
 
