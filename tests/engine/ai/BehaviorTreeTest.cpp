@@ -230,6 +230,51 @@ TEST_F(BehaviorTreeTest, SelfAbortStopsItsOwnActionWhenTheGuardTurns) {
   EXPECT_EQ(CountOf(trace, "fight.start"), 2);
 }
 
+// Guards need not come first: one further down watches only the children after it, and each tick
+// re-checks it once, without running the children before it again.
+TEST_F(BehaviorTreeTest, AGuardFurtherDownAbortsOnlyTheChildrenAfterIt) {
+  bool open = false;
+  NewTree(TreeBuilder()
+              .Selector()
+              .Action<Probe>(&trace, "first", TaskStatus::Failure)
+              .Sequence(Abort::LowerPriority).Condition<Flag>(&trace, "open", &open).Action<Probe>(&trace, "enter", TaskStatus::Success, 1000).End()
+              .Action<Probe>(&trace, "wait", TaskStatus::Success, 1000)
+              .End()
+              .Build());
+  Frames(2);
+  trace.clear();
+  Frames(3);
+  EXPECT_EQ(Join(trace), "open? wait.update open? wait.update open? wait.update");
+  trace.clear();
+  open = true;
+  Frames(1);
+  EXPECT_EQ(Join(trace), "open? wait.end open.start open? enter.start enter.update");
+  trace.clear();
+  Frames(1);  // the branch it entered runs on; nothing guards it from the child before it
+  EXPECT_EQ(Join(trace), "enter.update");
+}
+
+TEST_F(BehaviorTreeTest, ASelfGuardAfterAnotherChildRewindsToItselfNotToTheStart) {
+  bool ready = true;
+  BehaviorTree* tree = NewTree(TreeBuilder()
+                                   .Sequence(Abort::Self)
+                                   .Action<Probe>(&trace, "prepare")
+                                   .Condition<Flag>(&trace, "ready", &ready)
+                                   .Action<Probe>(&trace, "work", TaskStatus::Success, 1000)
+                                   .End()
+                                   .Build());
+  tree->restartWhenComplete = false;
+  Frames(2);
+  trace.clear();
+  Frames(2);
+  EXPECT_EQ(Join(trace), "ready? work.update ready? work.update");
+  trace.clear();
+  ready = false;
+  Frames(1);
+  EXPECT_EQ(Join(trace), "ready? work.end ready.start ready?");
+  EXPECT_EQ(tree->status(), TaskStatus::Failure);
+}
+
 // A task can stop its tree from inside a tick; the running tasks end, nothing else runs; re-enabled,
 // the tree starts again from the root without waking its tasks a second time.
 TEST_F(BehaviorTreeTest, TreeDisabledFromInsideATaskEndsCleanlyAndRestarts) {
