@@ -50,8 +50,12 @@ Vec3 Collider::WorldCenter() const {
 Bounds Collider::bounds() const {
   const Transform* t = transform();
   if (boundsKnown_ && boundsTransformVersion_ == t->version() && boundsShapeVersion_ == shapeVersion_) return bounds_;
+  // The pose read once: the centre (as WorldCenter() works it out) and the shape both need the
+  // rotation and the scale.
+  const Quat rotation = t->rotation();
+  const Vec3 scale = t->lossyScale();
   Vec3 lo, hi;
-  shape::WorldBounds(Geometry(), WorldCenter(), t->rotation(), lo, hi);
+  shape::WorldBounds(Geometry(scale), t->position() + rotation * (center_ * scale), rotation, lo, hi);
   bounds_ = Bounds::FromMinMax(lo, hi);
   // Taken after the world pose was read: reading it settles the transform's chain, so any later move
   // of it or of a parent bumps its version again.
