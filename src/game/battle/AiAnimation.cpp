@@ -20,16 +20,18 @@ void AiAnimation::OnCreate() {
 }
 
 void AiAnimation::OnUpdate() {
-  if (startHitLeft >= 0) {
-    startHitLeft -= engine::Time::unscaledDeltaTime();
-    if (startHitLeft < 0)
-      if (AI* owner = ai.Get()) owner->OnStartHit.Raise();
-  }
+  if (startHitLeft >= 0) CountDownStartHit();
   engine::AnimationState* state = locomotionState.Get();
   if (!state) return;
   AI* owner = ai.Get();
   NavmeshMovement* movement = owner ? owner->Movement.Get() : nullptr;
   state->SetParameter(movement ? movement->PercentVelocity() : 0.0f);
+}
+
+void AiAnimation::CountDownStartHit() {
+  startHitLeft -= engine::Time::unscaledDeltaTime();
+  if (startHitLeft < 0)
+    if (AI* owner = ai.Get()) owner->OnStartHit.Raise();
 }
 
 void AiAnimation::PlayLocomotion() {

@@ -42,6 +42,10 @@ class AiAnimation : public engine::Behaviour {
   void OnUpdate() override;
 
  private:
+  // The countdown to OnStartHit, out of line: OnUpdate runs for every unit every frame, and raising
+  // the event would make all of it heavier.
+  void CountDownStartHit();
+
   engine::Handle<engine::AnimationPlayer> animator;
   engine::Handle<AI> ai;
   engine::AnimationStateHandle locomotionState;
