@@ -1,7 +1,7 @@
 // The configuration files: any JSON text loads into DataManager, BattleConfig and FixDisplayData or
 // fails with a ResourceError naming the file; a loaded battle configuration draws its rates safely.
 #include "FuzzSupport.h"
-#include "engine/Json.h"
+#include "engine/JsonDocument.h"
 #include "game/data/BattleConfig.h"
 #include "game/data/DataManager.h"
 #include "game/data/FixDisplayData.h"
@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 namespace {
 template <typename T>
-void Load(const engine::Json& json) {
+void Load(const engine::JsonValue& json) {
   T asset;
   try {
     asset.Load(json);
@@ -25,7 +25,7 @@ void Load(const engine::Json& json) {
   } catch (const foundation::ResourceError& e) {
     fuzz::Require(std::string(e.what()).find("config/") == 0, "a configuration error does not name its file");
     return;
-  } catch (const engine::JsonError&) {
+  } catch (const engine::JsonAccessError&) {
     return;  // the loader turns these into a ResourceError naming the file
   }
   if constexpr (std::is_same_v<T, game::BattleConfig>) {
@@ -38,14 +38,14 @@ void Load(const engine::Json& json) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  engine::Json json;
+  engine::JsonDocument doc;
   try {
-    json = engine::Json::parse(reinterpret_cast<const char*>(data), reinterpret_cast<const char*>(data) + size);
-  } catch (const engine::JsonError&) {
+    doc = engine::JsonDocument::Parse(std::string_view(reinterpret_cast<const char*>(data), size));
+  } catch (const engine::JsonSyntaxError&) {
     return 0;
   }
-  Load<game::DataManager>(json);
-  Load<game::BattleConfig>(json);
-  Load<game::FixDisplayData>(json);
+  Load<game::DataManager>(doc.Root());
+  Load<game::BattleConfig>(doc.Root());
+  Load<game::FixDisplayData>(doc.Root());
   return 0;
 }

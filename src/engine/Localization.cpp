@@ -1,6 +1,6 @@
 #include "engine/Localization.h"
 
-#include "engine/Json.h"
+#include "engine/JsonDocument.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
@@ -26,10 +26,19 @@ bool LoadTerms(const std::string& language, std::map<std::string, std::string, s
     return false;
   }
   try {
-    Json j = Json::parse(*text);
+    const JsonDocument doc = JsonDocument::Parse(*text);
+    if (!doc.Root().IsObject()) {
+      Log::Errorf("localization/{}.json: the terms are not an object", language);
+      return false;
+    }
     std::map<std::string, std::string, std::less<>> terms;
-    for (auto& [k, v] : j.items())
-      if (v.is_string()) terms[k] = v.get<std::string>();
+    // A repeated key counts with its last value, whatever its kind.
+    for (auto it = doc.Root().begin(); it != doc.Root().end(); ++it) {
+      if (it->IsString())
+        terms.insert_or_assign(std::string(it.Key()), std::string(it->Text()));
+      else if (auto old = terms.find(it.Key()); old != terms.end())
+        terms.erase(old);
+    }
     out = std::move(terms);
     return true;
   } catch (const std::exception& e) {

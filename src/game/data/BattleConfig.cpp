@@ -7,7 +7,7 @@ namespace game {
 namespace {
 using config::Where;
 
-LevelPower ReadBand(const engine::Json& j, const Where& w) {
+LevelPower ReadBand(const engine::JsonValue& j, const Where& w) {
   LevelPower p;
   p.level = config::IntOr(j, w, "level", 1);
   p.min = config::Int(j, w, "min");
@@ -19,21 +19,21 @@ LevelPower ReadBand(const engine::Json& j, const Where& w) {
 
 float MeleeRangeSetting::GetRate() const { return static_cast<float>(engine::Random::Range(min, max)) / 100.0f; }
 
-void BattleConfig::Load(const engine::Json& json) {
+void BattleConfig::Load(const engine::JsonValue& json) {
   const Where root{"BattleConfig", ""};
   Level1Power = ReadBand(config::Member(json, root, "Level1Power"), root.At("Level1Power"));
 
   levelPowers.clear();
-  const engine::Json& bands = config::Array(json, root, "levelPowers");
-  for (size_t i = 0; i < bands.size(); ++i) levelPowers.push_back(ReadBand(bands[i], root.At("levelPowers").At(i)));
+  const engine::JsonValue& bands = config::Array(json, root, "levelPowers");
+  for (size_t i = 0; i < bands.Size(); ++i) levelPowers.push_back(ReadBand(bands[i], root.At("levelPowers").At(i)));
   // Every level from 2 on needs a band at or below it.
   bool covers2 = false;
   for (auto& b : levelPowers) covers2 |= b.level <= 2;
   if (!covers2) config::Fail(root.At("levelPowers"), "has no power band at or below level 2");
 
   meleeRangeConfig.clear();
-  const engine::Json& mr = config::Array(json, root, "meleeRangeConfig");
-  for (size_t i = 0; i < mr.size(); ++i) {
+  const engine::JsonValue& mr = config::Array(json, root, "meleeRangeConfig");
+  for (size_t i = 0; i < mr.Size(); ++i) {
     Where w = root.At("meleeRangeConfig").At(i);
     MeleeRangeSetting s;
     s.isMelee = config::Bool(mr[i], w, "isMelee");
@@ -52,7 +52,7 @@ void BattleConfig::Load(const engine::Json& json) {
   DamageScaleMaster = config::FloatOr(json, root, "DamageScaleMaster", 1.0f);
 
   newBattleConfig = NewBattleConfig{};
-  if (const engine::Json* nb = config::Optional(json, "newBattleConfig")) {
+  if (const engine::JsonValue* nb = config::Optional(json, "newBattleConfig")) {
     Where w = root.At("newBattleConfig");
     newBattleConfig.Factory = config::FloatOr(*nb, w, "Factory", 0.5f);
     newBattleConfig.MeleeDef = config::FloatOr(*nb, w, "MeleeDef", 50);

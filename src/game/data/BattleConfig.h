@@ -44,7 +44,7 @@ class BattleConfig : public foundation::ResourceSingleton<BattleConfig> {
   float DamageScaleMaster = 1;
   NewBattleConfig newBattleConfig;
 
-  void Load(const engine::Json& json) override;
+  void Load(const engine::JsonValue& json);
   void OnInit() override {}
 
   float GetPowerRate(int level) const;

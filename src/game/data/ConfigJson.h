@@ -1,7 +1,7 @@
 #pragma once
 // Readers for the authored configuration files: enums may be written by name or number, colours as
 // [r, g, b, a] or "#rrggbb". Each throws foundation::ResourceError naming the asset and the field.
-#include "engine/Json.h"
+#include "engine/JsonDocument.h"
 #include "engine/Math.h"
 #include "game/data/GameTypes.h"
 
@@ -19,20 +19,20 @@ struct Where {
 };
 
 [[noreturn]] void Fail(const Where& w, std::string_view problem);
-const engine::Json& Member(const engine::Json& j, const Where& w, std::string_view field);
-const engine::Json* Optional(const engine::Json& j, std::string_view field);
-const engine::Json& Array(const engine::Json& j, const Where& w, std::string_view field);
-int Int(const engine::Json& j, const Where& w, std::string_view field);
-int IntOr(const engine::Json& j, const Where& w, std::string_view field, int fallback);
-float Float(const engine::Json& j, const Where& w, std::string_view field);
-float FloatOr(const engine::Json& j, const Where& w, std::string_view field, float fallback);
-bool Bool(const engine::Json& j, const Where& w, std::string_view field);
-bool BoolOr(const engine::Json& j, const Where& w, std::string_view field, bool fallback);
-std::string String(const engine::Json& j, const Where& w, std::string_view field);
-std::string StringOr(const engine::Json& j, const Where& w, std::string_view field, std::string fallback);
-AnimalType Animal(const engine::Json& j, const Where& w, std::string_view field);
-AnimalType AnimalValue(const engine::Json& v, const Where& w);
-RankType Rank(const engine::Json& j, const Where& w, std::string_view field);
-engine::Color ColorOr(const engine::Json& j, const Where& w, std::string_view field, engine::Color fallback);
+const engine::JsonValue& Member(const engine::JsonValue& j, const Where& w, std::string_view field);
+const engine::JsonValue* Optional(const engine::JsonValue& j, std::string_view field);
+const engine::JsonValue& Array(const engine::JsonValue& j, const Where& w, std::string_view field);
+int Int(const engine::JsonValue& j, const Where& w, std::string_view field);
+int IntOr(const engine::JsonValue& j, const Where& w, std::string_view field, int fallback);
+float Float(const engine::JsonValue& j, const Where& w, std::string_view field);
+float FloatOr(const engine::JsonValue& j, const Where& w, std::string_view field, float fallback);
+bool Bool(const engine::JsonValue& j, const Where& w, std::string_view field);
+bool BoolOr(const engine::JsonValue& j, const Where& w, std::string_view field, bool fallback);
+std::string String(const engine::JsonValue& j, const Where& w, std::string_view field);
+std::string StringOr(const engine::JsonValue& j, const Where& w, std::string_view field, std::string fallback);
+AnimalType Animal(const engine::JsonValue& j, const Where& w, std::string_view field);
+AnimalType AnimalValue(const engine::JsonValue& v, const Where& w);
+RankType Rank(const engine::JsonValue& j, const Where& w, std::string_view field);
+engine::Color ColorOr(const engine::JsonValue& j, const Where& w, std::string_view field, engine::Color fallback);
 
 }  // namespace game::config

@@ -10,14 +10,14 @@ namespace game {
 namespace {
 using config::Where;
 
-BodyPart PartValue(const engine::Json& v, const Where& w) {
-  if (v.is_string()) {
-    std::string s = v.get<std::string>();
+BodyPart PartValue(const engine::JsonValue& v, const Where& w) {
+  if (v.IsString()) {
+    std::string_view s = v.Text();
     if (s == "Body") return BodyPart::Body;
     if (s == "Leg") return BodyPart::Leg;
     if (s == "Hand") return BodyPart::Hand;
-  } else if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() <= 2) {
-    return static_cast<BodyPart>(v.get<int>());
+  } else if (v.IsInteger() && v.Get<int>() >= 0 && v.Get<int>() <= 2) {
+    return static_cast<BodyPart>(v.Get<int>());
   }
   config::Fail(w, "is not a body part (Body, Leg, Hand)");
 }
@@ -28,30 +28,30 @@ std::string BodyPick::HeroID() const {
   return std::string(ToString(Type1)) + ToString(Type2) + ToString(Type3);
 }
 
-void DataManager::Load(const engine::Json& json) {
+void DataManager::Load(const engine::JsonValue& json) {
   const Where root{"DataManager", ""};
   whiteBlackShader = config::StringOr(json, root, "whiteBlackShader", "grey");
 
   mergeItemDatas.clear();
-  const engine::Json& items = config::Array(json, root, "mergeItemDatas");
-  for (size_t i = 0; i < items.size(); ++i) {
+  const engine::JsonValue& items = config::Array(json, root, "mergeItemDatas");
+  for (size_t i = 0; i < items.Size(); ++i) {
     Where w = root.At("mergeItemDatas").At(i);
     MergeItemData m;
     m.Type = config::Animal(items[i], w, "Type");
     m.Icon = config::StringOr(items[i], w, "Icon", "");
     m.ID = config::StringOr(items[i], w, "ID", ToString(m.Type));
-    if (const engine::Json* parts = config::Optional(items[i], "comonParts")) {
-      for (size_t k = 0; k < parts->size(); ++k) m.comonParts.push_back(PartValue((*parts)[k], w.At("comonParts").At(k)));
+    if (const engine::JsonValue* parts = config::Optional(items[i], "comonParts")) {
+      for (size_t k = 0; k < parts->Size(); ++k) m.comonParts.push_back(PartValue((*parts)[k], w.At("comonParts").At(k)));
     }
     if (m.ID != ToString(m.Type)) engine::Log::Error("Warning type for merge item with name " + m.ID);
     mergeItemDatas.push_back(std::move(m));
   }
 
   bodyPicks.clear();
-  const engine::Json& picks = config::Array(json, root, "bodyPicks");
-  for (size_t i = 0; i < picks.size(); ++i) {
+  const engine::JsonValue& picks = config::Array(json, root, "bodyPicks");
+  for (size_t i = 0; i < picks.Size(); ++i) {
     Where w = root.At("bodyPicks").At(i);
-    const engine::Json& p = picks[i];
+    const engine::JsonValue& p = picks[i];
     BodyPick b;
     b.IsRange = config::Bool(p, w, "IsRange");
     b.Type1 = config::Animal(p, w, "Type1");
@@ -67,10 +67,10 @@ void DataManager::Load(const engine::Json& json) {
   }
 
   rankDatas.clear();
-  const engine::Json& ranks = config::Array(json, root, "rankDatas");
-  for (size_t i = 0; i < ranks.size(); ++i) {
+  const engine::JsonValue& ranks = config::Array(json, root, "rankDatas");
+  for (size_t i = 0; i < ranks.Size(); ++i) {
     Where w = root.At("rankDatas").At(i);
-    const engine::Json& r = ranks[i];
+    const engine::JsonValue& r = ranks[i];
     HeroRankData d;
     d.Type = config::Rank(r, w, "Type");
     d.Color = config::ColorOr(r, w, "Color", engine::Color::White());
@@ -87,18 +87,18 @@ void DataManager::Load(const engine::Json& json) {
   }
 
   flags.clear();
-  if (const engine::Json* fl = config::Optional(json, "flags")) {
-    for (size_t i = 0; i < fl->size(); ++i) {
+  if (const engine::JsonValue* fl = config::Optional(json, "flags")) {
+    for (size_t i = 0; i < fl->Size(); ++i) {
       Where w = root.At("flags").At(i);
       flags.push_back({config::String((*fl)[i], w, "CountryID"), config::String((*fl)[i], w, "FlagIcon")});
     }
   }
 
   EnemySizes.clear();
-  const engine::Json& sizes = config::Array(json, root, "EnemySizes");
-  for (size_t i = 0; i < sizes.size(); ++i) {
-    if (!sizes[i].is_number()) config::Fail(root.At("EnemySizes").At(i), "is not a number");
-    EnemySizes.push_back(sizes[i].get<float>());
+  const engine::JsonValue& sizes = config::Array(json, root, "EnemySizes");
+  for (size_t i = 0; i < sizes.Size(); ++i) {
+    if (!sizes[i].IsNumber()) config::Fail(root.At("EnemySizes").At(i), "is not a number");
+    EnemySizes.push_back(sizes[i].Get<float>());
   }
   if (EnemySizes.size() < 3) config::Fail(root.At("EnemySizes"), "needs a scale for Small, Large and Big");
 

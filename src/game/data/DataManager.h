@@ -70,7 +70,7 @@ class DataManager : public foundation::ResourceSingleton<DataManager> {
   std::string localJumpInItemEase = "Flash";
   int CoinValue = 10;
 
-  void Load(const engine::Json& json) override;
+  void Load(const engine::JsonValue& json);
   void OnInit() override;
 
   const MergeItemData& GetMergeItemData(AnimalType type) const;

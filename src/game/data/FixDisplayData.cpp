@@ -4,11 +4,11 @@
 
 namespace game {
 
-void FixDisplayData::Load(const engine::Json& json) {
+void FixDisplayData::Load(const engine::JsonValue& json) {
   const config::Where root{"FixDisplayData", ""};
   levels.clear();
-  const engine::Json& list = config::Array(json, root, "levels");
-  for (size_t i = 0; i < list.size(); ++i) {
+  const engine::JsonValue& list = config::Array(json, root, "levels");
+  for (size_t i = 0; i < list.Size(); ++i) {
     config::Where w = root.At("levels").At(i);
     levels.push_back({config::Animal(list[i], w, "Animal1"), config::Animal(list[i], w, "Animal2")});
   }

@@ -16,7 +16,7 @@ class FixDisplayData : public foundation::ResourceSingleton<FixDisplayData> {
  public:
   static std::string_view AssetName() { return "FixDisplayData"; }
   std::vector<RewardLevelData> levels;
-  void Load(const engine::Json& json) override;
+  void Load(const engine::JsonValue& json);
   void OnInit() override {}
 };
 

@@ -2,13 +2,15 @@
 // A configuration asset loaded on first use and kept: assets/config/<Name>.json, where Name is the
 // class name (or T::AssetName() when T declares one). T reads its members in Load and builds its
 // lookup tables in OnInit. A missing or bad asset raises ResourceError and stores nothing, so the next
-// access tries again.
+// access tries again. T reads either the read-only document, Load(const engine::JsonValue&), which
+// is several times quicker to parse, or the engine's Json, Load(const engine::Json&) override.
 //
 //   class BattleConfig : public ResourceSingleton<BattleConfig> {
-//     void Load(const engine::Json& json) override { speed = Number(json, "speed"); }
+//     void Load(const engine::JsonValue& json) { speed = config::Float(json, root, "speed"); }
 //     void OnInit() override {}
 //   };
 #include "engine/Json.h"
+#include "engine/JsonDocument.h"
 #include "game/foundation/D.h"
 #include "game/foundation/TypeName.h"
 
@@ -29,9 +31,13 @@ concept HasAssetName = requires {
   { T::AssetName() } -> std::convertible_to<std::string_view>;
 };
 
+template <typename T>
+concept ReadsJsonValue = requires(T& t, const engine::JsonValue& v) { t.Load(v); };
+
 namespace resource_detail {
 // The asset's parsed JSON, or ResourceError (also logged) when it is missing or malformed.
 engine::Json LoadAssetJson(const std::string& assetName, const std::string& typeName);
+engine::JsonDocument LoadAssetDocument(const std::string& assetName, const std::string& typeName);
 // "config/<assetName>.json"
 std::string AssetFile(const std::string& assetName);
 // Logs and throws "<file>: <problem>".
@@ -44,12 +50,21 @@ class ResourceSingleton : public D {
   static T* Instance() {
     if (!instance) {
       const std::string asset = ResourceName();
-      engine::Json json = resource_detail::LoadAssetJson(asset, TypeName<T>());
       auto loaded = std::make_unique<T>();
-      try {
-        loaded->Load(json);
-      } catch (const engine::JsonError& e) {
-        resource_detail::Fail(asset, e.what());
+      if constexpr (ReadsJsonValue<T>) {
+        const engine::JsonDocument doc = resource_detail::LoadAssetDocument(asset, TypeName<T>());
+        try {
+          loaded->Load(doc.Root());
+        } catch (const engine::JsonAccessError& e) {
+          resource_detail::Fail(asset, e.what());
+        }
+      } else {
+        engine::Json json = resource_detail::LoadAssetJson(asset, TypeName<T>());
+        try {
+          loaded->Load(json);
+        } catch (const engine::JsonError& e) {
+          resource_detail::Fail(asset, e.what());
+        }
       }
       // Stored before OnInit so that OnInit may reach Instance(); taken back if OnInit fails.
       instance = std::move(loaded);
@@ -75,8 +90,9 @@ class ResourceSingleton : public D {
     }
   }
 
-  // Reads the asset's members; throws (through Fail or the helpers below) naming the field.
-  virtual void Load(const engine::Json& json) = 0;
+  // Reads the asset's members; throws (through Fail or the helpers below) naming the field. Unused
+  // by a class that reads the read-only document instead.
+  virtual void Load(const engine::Json&) {}
 
  protected:
   [[noreturn]] static void Fail(std::string_view field, std::string_view problem) {

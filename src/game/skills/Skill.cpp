@@ -1,6 +1,6 @@
 #include "game/skills/Skill.h"
 
-#include "engine/Json.h"
+#include "engine/JsonDocument.h"
 #include "game/battle/FxController.h"
 #include "game/battle/Map.h"
 #include "game/battle/Unit.h"
@@ -32,13 +32,18 @@ std::unique_ptr<Skill> Skill::Make(SkillType type) {
 
 std::unique_ptr<Skill> Skill::FromJson(const std::string& assetName, std::string_view text) {
   config::Where where{assetName, ""};
-  engine::Json j = engine::Json::parse(text, nullptr, false);
-  if (j.is_discarded()) config::Fail(where, "is not valid JSON");
-  const engine::Json& typeValue = config::Member(j, where, "Type");
+  engine::JsonDocument doc;
+  try {
+    doc = engine::JsonDocument::Parse(text);
+  } catch (const engine::JsonSyntaxError& e) {
+    config::Fail(where, std::string("is not valid JSON (") + e.what() + ")");
+  }
+  const engine::JsonValue& j = doc.Root();
+  const engine::JsonValue& typeValue = config::Member(j, where, "Type");
   std::optional<SkillType> type;
   for (SkillType t : {SkillType::LavaRain, SkillType::Freeze, SkillType::Health, SkillType::Octopus}) {
-    if ((typeValue.is_string() && typeValue.get<std::string>() == ToString(t)) ||
-        (typeValue.is_number_integer() && typeValue.get<int>() == static_cast<int>(t)))
+    if ((typeValue.IsString() && typeValue.Text() == ToString(t)) ||
+        (typeValue.IsInteger() && typeValue.Get<int>() == static_cast<int>(t)))
       type = t;
   }
   if (!type) config::Fail(where.At("Type"), "is not a skill (LavaRain, Freeze, Health, Octopus)");

@@ -7,6 +7,8 @@
 #include "game/data/FixDisplayData.h"
 #include "game/data/KordoCsv.h"
 
+#include <tuple>
+
 using namespace game;
 
 class ConfigTest : public testsupport::EngineTest {
@@ -58,6 +60,13 @@ TEST_F(ConfigTest, BrokenAssetsFailWithTheFileAndTheField) {
   const std::vector<Case> cases = {
       {"missing file", "DataManager", [] { return std::string(); }, "ERROR RESOURCE SINGLETON: DataManager not found"},
       {"malformed", "DataManager", [] { return std::string("{\"bodyPicks\": ["); }, "DataManager"},
+      {"malformed names the place", "DataManager", [] { return std::string("{\n  \"bodyPicks\": [,]\n}"); },
+       "config/DataManager.json: malformed JSON: line 2, column 17"},
+      {"text after the table", "DataManager", [] { return Authored("DataManager") + "\n}"; }, "unexpected text after the value"},
+      {"whole number written with a point", "DataManager",
+       [] { return Replace(Authored("DataManager"), "\"AtkMin\": 55,", "\"AtkMin\": 55.0,"); }, "rankDatas[0].AtkMin\" is not a whole number"},
+      {"number where a name goes", "DataManager", [] { return Replace(Authored("DataManager"), "\"Type\": \"Common\"", "\"Type\": 1.5"); },
+       "rankDatas[0].Type\" is not a rank"},
       {"missing rank", "DataManager",
        [] { return Replace(Authored("DataManager"), "\"Type\": \"Epic\"", "\"Type\": \"Rare\""); },
        "rankDatas\" has no entry for rank Epic"},
@@ -87,6 +96,37 @@ TEST_F(ConfigTest, BrokenAssetsFailWithTheFileAndTheField) {
     engine::Resources::ClearOverrides();
   }
   EXPECT_NE(DataManager::Instance(), nullptr) << "the next access tries again";
+}
+
+// The same table written another way (compact, escaped names, a byte-order mark, a repeated member
+// whose last value counts) loads into the same data.
+TEST_F(ConfigTest, ATableWrittenAnotherWayLoadsTheSame) {
+  const DataManager authored = *DataManager::Instance();
+  DataManager::ResetInstance();
+  std::string text = engine::Json::parse(Authored("DataManager")).dump();
+  text = Replace(text, "\"Type1\":\"Crab\"", "\"Type1\":\"\\u0043r\\u0061b\"");
+  text = Replace(text, "\"Icon\":\"icon_common\"", "\"Icon\":\"wrong\",\"Icon\":\"icon_\\u0063ommon\"");
+  text = Replace(text, "1.75", "17.5e-1");
+  engine::Resources::OverrideText("config/DataManager.json", "\xEF\xBB\xBF" + text);
+  const DataManager* again = DataManager::Instance();
+  ASSERT_EQ(again->bodyPicks.size(), authored.bodyPicks.size());
+  for (size_t i = 0; i < authored.bodyPicks.size(); ++i) {
+    SCOPED_TRACE(i);
+    const BodyPick &a = authored.bodyPicks[i], &b = again->bodyPicks[i];
+    EXPECT_EQ(std::tie(a.IsRange, a.Type1, a.Type2, a.Type3, a.Body, a.Hand, a.Leg, a.pickedFromBase, a.ID),
+              std::tie(b.IsRange, b.Type1, b.Type2, b.Type3, b.Body, b.Hand, b.Leg, b.pickedFromBase, b.ID));
+  }
+  ASSERT_EQ(again->rankDatas.size(), authored.rankDatas.size());
+  for (size_t i = 0; i < authored.rankDatas.size(); ++i) {
+    const HeroRankData &a = authored.rankDatas[i], &b = again->rankDatas[i];
+    EXPECT_EQ(std::tie(a.Type, a.AtkMin, a.AtkMax, a.HpMin, a.HpMax, a.Icon, a.attackDuration, a.RankButton, a.RibonSkinName),
+              std::tie(b.Type, b.AtkMin, b.AtkMax, b.HpMin, b.HpMax, b.Icon, b.attackDuration, b.RankButton, b.RibonSkinName));
+    EXPECT_EQ(std::tie(a.Color.r, a.Color.g, a.Color.b, a.Color.a), std::tie(b.Color.r, b.Color.g, b.Color.b, b.Color.a));
+  }
+  EXPECT_EQ(again->rankDatas[0].Icon, "icon_common");
+  EXPECT_EQ(again->EnemySizes, authored.EnemySizes) << "the same floats, bit for bit";
+  EXPECT_EQ(again->flags.size(), authored.flags.size());
+  EXPECT_EQ(again->mergeItemDatas.size(), authored.mergeItemDatas.size());
 }
 
 TEST_F(ConfigTest, PowerBandsFollowTheLevel) {
