@@ -7,11 +7,14 @@
 
 namespace game {
 
+int ThemeController::ThemeIndex(int level, int themeCount, int numberOfOneTheme) {
+  if (themeCount <= 0 || numberOfOneTheme <= 0) return 0;
+  int index = ((level - 1) / numberOfOneTheme) % themeCount;
+  return index < 0 ? index + themeCount : index;
+}
+
 int ThemeController::GetThemeIndex(int level) const {
-  if (maps.empty() || numberOfOneTheme <= 0) return 0;
-  int n = static_cast<int>(maps.size());
-  int index = ((level - 1) / numberOfOneTheme) % n;
-  return index < 0 ? index + n : index;
+  return ThemeIndex(level, static_cast<int>(maps.size()), numberOfOneTheme);
 }
 
 void ThemeController::SetTheme(int level) {
@@ -19,6 +22,10 @@ void ThemeController::SetTheme(int level) {
   size_t index = static_cast<size_t>(GetThemeIndex(level));
   engine::GameObject* chosen = maps[index].Get();
   if (!chosen) return;
+  if (index < built.size() && !built[index] && buildMap) {
+    built[index] = true;
+    buildMap(*chosen, static_cast<int>(index));
+  }
   for (auto& m : maps)
     if (engine::GameObject* g = m.Get()) g->SetActive(false);
   chosen->SetActive(true);

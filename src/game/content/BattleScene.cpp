@@ -38,6 +38,7 @@
 #include "game/battle/SlotManager.h"
 #include "game/battle/TextDamageManager.h"
 #include "game/battle/ThemeController.h"
+#include "game/data/Profile.h"
 #include "game/battle/UnitManager.h"
 #include "game/battle_ui/DebugDisplays.h"
 #include "game/content/EconomyUi.h"
@@ -302,9 +303,17 @@ void BuildBattleScene(const BattleSceneOptions& options) {
   auto* map = mapObject->AddComponent<game::Map>();
   GameObject* themes = Obj("ThemeController", mapObject->transform());
   auto* theme = themes->AddComponent<game::ThemeController>();
+  // Only the level's theme is built now (a few hundred parts each); another is built when chosen.
+  const int ownTheme = game::Profile::HasInstance()
+                           ? game::ThemeController::ThemeIndex(game::Profile::Instance()->UserData().Level,
+                                                              kBattlefieldThemeCount, theme->numberOfOneTheme)
+                           : -1;
+  theme->buildMap = [](GameObject& map, int i) { BuildBattlefield(map, i); };
   for (int i = 0; i < kBattlefieldThemeCount; ++i) {
     GameObject* t = Obj(("map" + std::to_string(i)).c_str(), themes->transform());
-    BuildBattlefield(*t, i);
+    const bool buildNow = ownTheme < 0 || i == ownTheme;
+    if (buildNow) BuildBattlefield(*t, i);
+    theme->built.push_back(buildNow);
     // Each theme brings its own light and fog; only the active map's settings are live.
     ApplyThemeSettings(i, *t->AddComponent<engine::RenderSettings>());
     t->SetActive(i == 0);

@@ -69,11 +69,25 @@ class LoadingTip : public engine::Behaviour {
   int next_ = 0;
 };
 
+void BuildBackdropParts(Transform* back);
+
+// The backdrop's bands, light, reef and bubbles (some eighty parts) are made when the overlay first
+// shows, by this creation hook: a run that never changes scene never builds them.
+class Backdrop : public engine::Behaviour {
+ public:
+  void OnCreate() override { BuildBackdropParts(transform()); }
+};
+
 void BuildBackdrop(Transform* parent) {
   GameObject* back = Deco("background", parent, {0.5f, 0.5f}, {0, 0}, {0, 0}, kDeepBottom);
   back->rectTransform()->Stretch();
   // The overlay takes every press while it is up.
   back->GetComponent<engine::Image>()->raycastTarget = true;
+  back->AddComponent<Backdrop>();
+}
+
+void BuildBackdropParts(Transform* backTransform) {
+  GameObject* back = backTransform->gameObject();
   // Light from above: bands from the surface's blue down to the deep.
   constexpr int kBands = 32;
   for (int i = 0; i < kBands; ++i) {
