@@ -9,10 +9,23 @@
 
 namespace engine {
 namespace {
-std::string& Root() {
-  static std::string root = Paths::AssetDir().string();
+std::optional<std::string>& RootSlot() {
+  static std::optional<std::string> root;
   return root;
 }
+// Where a program that never sets a root finds its assets (worked out once, on first use).
+std::string& Root() {
+  std::optional<std::string>& root = RootSlot();
+  if (!root) root = Paths::AssetDir().string();
+  return *root;
+}
+// The file each path of a listed folder names (LoadText's first match), so loading what was just listed
+// opens it at once instead of trying each extension in turn.
+std::map<std::string, std::string, std::less<>>& Listed() {
+  static std::map<std::string, std::string, std::less<>> files;
+  return files;
+}
+constexpr const char* kTextExtensions[] = {"", ".txt", ".json", ".csv"};
 std::map<std::string, std::optional<std::string>, std::less<>>& Overrides() {
   static std::map<std::string, std::optional<std::string>, std::less<>> o;
   return o;
@@ -28,7 +41,10 @@ std::optional<std::string> ReadFile(const std::string& path) {
 }
 }  // namespace
 
-void Resources::SetAssetRoot(std::string root) { Root() = std::move(root); }
+void Resources::SetAssetRoot(std::string root) {
+  RootSlot() = std::move(root);
+  Listed().clear();
+}
 const std::string& Resources::AssetRoot() { return Root(); }
 std::string Resources::AssetPath(std::string_view relative) { return Root() + "/" + std::string(relative); }
 
@@ -64,8 +80,10 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
   if (auto it = o.find(path); it != o.end()) return it->second;
   // Paths are relative to the asset folder and may not climb out of it.
   if (path.find("..") != std::string_view::npos) return std::nullopt;
+  if (auto listed = Listed().find(path); listed != Listed().end())
+    if (auto text = ReadFile(listed->second)) return text;
   std::string base = AssetPath(path);
-  for (const char* ext : {"", ".txt", ".json", ".csv"}) {
+  for (const char* ext : kTextExtensions) {
     if (auto text = ReadFile(base + ext)) return text;
   }
   return std::nullopt;
@@ -77,11 +95,23 @@ std::vector<std::string> Resources::ListTexts(std::string_view folder) {
   std::set<std::string> found;
   if (prefix.find("..") == std::string::npos) {
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(AssetPath(prefix), ec), end; !ec && it != end; it.increment(ec)) {
+    std::set<std::string> files;
+    const std::string dir = AssetPath(prefix);
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
       if (!it->is_regular_file(ec)) continue;
+      files.insert(it->path().filename().string());
       std::string ext = it->path().extension().string();
       if (ext != ".txt" && ext != ".json" && ext != ".csv") continue;
       found.insert(prefix + "/" + it->path().stem().string());
+    }
+    for (const std::string& path : found) {
+      const std::string stem = path.substr(prefix.size() + 1);
+      for (const char* ext : kTextExtensions) {
+        if (files.count(stem + ext)) {
+          Listed().insert_or_assign(path, dir + "/" + stem + ext);
+          break;
+        }
+      }
     }
   }
   prefix += "/";

@@ -40,4 +40,25 @@ TEST_F(ResourcesTest, AFolderListsItsOwnTextAssetsWithTheirOverrides) {
   EXPECT_TRUE(engine::Resources::ListTexts("../etc").empty());
 }
 
+// A listed path loads the file LoadText picks on its own (no extension, then .txt, .json, .csv), and
+// what changed on disk since the listing, or another asset folder, is still read right.
+TEST_F(ResourcesTest, AListedTextLoadsTheFileThatLoadTextPicks) {
+  std::ofstream(root / "Skills" / "Heal.json") << "json";
+  std::ofstream(root / "Skills" / "Heal.txt", std::ios::trunc) << "txt";
+  std::ofstream(root / "Skills" / "Freeze", std::ios::trunc) << "bare";
+  ASSERT_EQ(engine::Resources::ListTexts("Skills").size(), 2u);
+  EXPECT_EQ(engine::Resources::LoadText("Skills/Heal"), "txt");
+  EXPECT_EQ(engine::Resources::LoadText("Skills/Freeze"), "bare");
+
+  std::filesystem::remove(root / "Skills" / "Heal.txt");
+  EXPECT_EQ(engine::Resources::LoadText("Skills/Heal"), "json") << "a file gone since the listing";
+
+  const std::filesystem::path other = root / "other";
+  std::filesystem::create_directories(other / "Skills");
+  std::ofstream(other / "Skills" / "Heal.csv") << "csv";
+  engine::Resources::SetAssetRoot(other.string());
+  EXPECT_EQ(engine::Resources::LoadText("Skills/Heal"), "csv") << "another asset folder";
+  EXPECT_EQ(engine::Resources::LoadText("Skills/Freeze"), std::nullopt);
+}
+
 }  // namespace
