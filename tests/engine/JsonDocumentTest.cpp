@@ -21,22 +21,7 @@ void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 std::string CaseName(const ::testing::TestParamInfo<TextCase>& info) { return info.param.name; }
 
 // Parsed by both, or refused by both; when parsed, the same values.
-void ExpectReadAlike(const std::string& text) {
-  engine::Json expected;
-  bool jsonRefuses = false;
-  try {
-    expected = engine::Json::parse(text);
-  } catch (const engine::JsonError&) {
-    jsonRefuses = true;
-  }
-  try {
-    const JsonDocument doc = JsonDocument::Parse(text);
-    ASSERT_FALSE(jsonRefuses) << "read a text the engine's Json refuses";
-    EXPECT_EQ(testsupport::JsonDifference(expected, doc.Root()), "");
-  } catch (const engine::JsonSyntaxError& e) {
-    EXPECT_TRUE(jsonRefuses) << "refused a text the engine's Json reads: " << e.what();
-  }
-}
+void ExpectReadAlike(const std::string& text) { EXPECT_EQ(testsupport::ReadDifference(text), ""); }
 
 class ReadAlikeTest : public ::testing::TestWithParam<TextCase> {};
 

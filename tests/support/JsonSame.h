@@ -51,4 +51,22 @@ inline std::string JsonDifference(const engine::Json& a, const engine::JsonValue
   }
 }
 
+// "" when the document reads `text` as the engine's Json reads it, or both refuse it; else what differs.
+inline std::string ReadDifference(const std::string& text) {
+  engine::Json expected;
+  bool refused = false;
+  try {
+    expected = engine::Json::parse(text);
+  } catch (const engine::JsonError&) {
+    refused = true;
+  }
+  try {
+    const engine::JsonDocument doc = engine::JsonDocument::Parse(text);
+    if (refused) return "the document reads a text the engine's Json refuses";
+    return JsonDifference(expected, doc.Root());
+  } catch (const engine::JsonSyntaxError& e) {
+    return refused ? "" : std::string("the document refuses a text the engine's Json reads: ") + e.what();
+  }
+}
+
 }  // namespace testsupport

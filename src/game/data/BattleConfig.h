@@ -44,6 +44,7 @@ class BattleConfig : public foundation::ResourceSingleton<BattleConfig> {
   float DamageScaleMaster = 1;
   NewBattleConfig newBattleConfig;
 
+  using ResourceSingleton::Load;  // reads the quick document below, not the engine's Json
   void Load(const engine::JsonValue& json);
   void OnInit() override {}
 

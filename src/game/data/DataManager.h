@@ -70,6 +70,7 @@ class DataManager : public foundation::ResourceSingleton<DataManager> {
   std::string localJumpInItemEase = "Flash";
   int CoinValue = 10;
 
+  using ResourceSingleton::Load;  // reads the quick document below, not the engine's Json
   void Load(const engine::JsonValue& json);
   void OnInit() override;
 

@@ -16,6 +16,7 @@ class FixDisplayData : public foundation::ResourceSingleton<FixDisplayData> {
  public:
   static std::string_view AssetName() { return "FixDisplayData"; }
   std::vector<RewardLevelData> levels;
+  using ResourceSingleton::Load;  // reads the quick document below, not the engine's Json
   void Load(const engine::JsonValue& json);
   void OnInit() override {}
 };
