@@ -210,6 +210,7 @@ struct PhysicsWorld::Impl {
     float maxSmallRadius = 0;
     uint64_t builtFor = ~0ull;
     std::vector<uint32_t> heads, next, large, candidates, seen;
+    std::vector<uint32_t> filled;  // buckets with a head, emptied again before the next build
     uint32_t seenStamp = 0;
   } grid;
   uint64_t proxyVersion = 0;      // bumped whenever a proxy's centre or the list changes
@@ -500,9 +501,13 @@ struct PhysicsWorld::Impl {
   void BuildGrid() {
     if (grid.builtFor == proxyVersion) return;
     grid.builtFor = proxyVersion;
-    grid.heads.assign(OverlapGrid::kBuckets, OverlapGrid::kNone);
+    // Only the buckets filled last time are emptied: wiping all of them costs more than the build.
+    if (grid.heads.empty()) grid.heads.assign(OverlapGrid::kBuckets, OverlapGrid::kNone);
+    for (uint32_t b : grid.filled) grid.heads[b] = OverlapGrid::kNone;
+    grid.filled.clear();
     // Room to spare, so bodies added one by one do not cost an allocation each.
     if (grid.next.capacity() < proxies.size()) grid.next.reserve(proxies.size() * 2);
+    if (grid.filled.capacity() < proxies.size()) grid.filled.reserve(proxies.size() * 2);
     grid.next.assign(proxies.size(), OverlapGrid::kNone);
     grid.large.clear();
     grid.maxSmallRadius = 0;
@@ -514,6 +519,7 @@ struct PhysicsWorld::Impl {
       }
       grid.maxSmallRadius = std::max(grid.maxSmallRadius, p.boundRadius);
       uint32_t b = Bucket(CellOf(p.center.x), CellOf(p.center.z));
+      if (grid.heads[b] == OverlapGrid::kNone) grid.filled.push_back(b);
       grid.next[i] = grid.heads[b];
       grid.heads[b] = i;
     }

@@ -101,6 +101,33 @@ TEST_F(PhysicsQueryTest, QueriesSeeAStaticColliderWhereItsTransformIsNow) {
   EXPECT_TRUE(Overlap({0, 0, 20}, 0.1f, Physics::AllLayers).empty()) << "so is a disabled one";
 }
 
+TEST_F(PhysicsQueryTest, OverlapSphereFollowsBodiesFromCellToCellAsTheyMoveAgainAndAgain) {
+  // Queries look only at the cells around them: every move must leave the old cell and reach the new one.
+  GameObject* a = Ball("a", {0, 0, 0}, 0.5f);
+  GameObject* b = Ball("b", {0.5f, 0, 0}, 0.5f);
+  auto names = [&](const Vec3& at) { return Overlap(at, 0.2f, Physics::AllLayers); };
+  const std::vector<std::string> both{"a", "b"}, onlyA{"a"}, onlyB{"b"}, none;
+  struct Stop {
+    Vec3 at;
+    std::vector<std::string> atStop, atB, atLast;  // what a query finds there, at b, and where a was
+  } stops[] = {
+      {{40, 0, 0}, onlyA, onlyB, onlyB},     {{40, 0, -40}, onlyA, onlyB, none},
+      {{0.5f, 0, 0}, both, both, none},      {{-25, 0, 13}, onlyA, onlyB, onlyB},
+      {{0, 0, 0}, both, both, none},
+  };
+  Vec3 last{0, 0, 0};
+  for (const Stop& s : stops) {
+    a->transform()->SetPosition(s.at);
+    EXPECT_EQ(names(s.at), s.atStop) << s.at.x << ", " << s.at.z;
+    EXPECT_EQ(names({0.5f, 0, 0}), s.atB) << s.at.x << ", " << s.at.z;
+    EXPECT_EQ(names(last), s.atLast) << s.at.x << ", " << s.at.z;
+    last = s.at;
+  }
+  b->transform()->SetPosition({60, 0, 60});
+  EXPECT_EQ(names({0, 0, 0}), onlyA);
+  EXPECT_EQ(names({60, 0, 60}), onlyB);
+}
+
 TEST_F(PhysicsQueryTest, OverlapSphereTakesOnlyTheMaskedLayersAndTriggersWhenAsked) {
   BuildRow();
   struct Case {
