@@ -1,10 +1,10 @@
 #include "engine/render/ParticleEffect.h"
 
+#include "engine/Engine.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 
-#include <algorithm>
 
 namespace engine {
 
@@ -41,13 +41,32 @@ void ParticleEffect::Emit(int count) {
 }
 
 void ParticleEffect::OnUpdate() {
-  float dt = Time::deltaTime();
-  for (Particle& p : particles_) {
-    p.age += dt;
-    p.velocity.y -= settings.gravity * dt;
-    p.position += p.velocity * dt;
+  const float dt = Time::deltaTime();
+  // One pass: age (and, when drawn, move) each particle and close up over the ones that died, keeping
+  // the order. Headless runs draw nothing, so there the particles only age: their count is what tells
+  // whether the effect still plays.
+  Particle* const first = particles_.data();
+  Particle* const last = first + particles_.size();
+  Particle* out = first;
+  if (Engine::Options().headless) {
+    for (Particle* p = first; p != last; ++p) {
+      p->age += dt;
+      if (p->age >= p->lifetime) continue;
+      if (out != p) *out = *p;
+      ++out;
+    }
+  } else {
+    const float fall = settings.gravity * dt;
+    for (Particle* p = first; p != last; ++p) {
+      p->age += dt;
+      p->velocity.y -= fall;
+      p->position += p->velocity * dt;
+      if (p->age >= p->lifetime) continue;
+      if (out != p) *out = *p;
+      ++out;
+    }
   }
-  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+  particles_.resize(static_cast<size_t>(out - first));
   if (!emitting_) return;
   playTime_ += dt;
   emitCarry_ += settings.rate * dt;

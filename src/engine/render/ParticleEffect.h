@@ -1,6 +1,6 @@
 #pragma once
 // A particle effect: the game plays and stops it and asks whether it still plays. The renderer draws its
-// particles as billboards; headless runs only keep the clock.
+// particles as billboards; headless runs only keep the clock (particles age and die but do not move).
 #include "engine/Component.h"
 #include "engine/Math.h"
 
