@@ -260,6 +260,10 @@ void AnimationPlayer::Stop() {
 
 void AnimationPlayer::Evaluate(float delta) {
   if (!std::isfinite(delta) || delta < 0) delta = 0;
+  Step(delta, Engine::Options().headless);
+}
+
+void AnimationPlayer::Step(float delta, bool headless) {
   for (size_t i = 0; i < states_.size(); ++i) {
     AnimationState& s = *states_[i];
     if (!s.playing_ && s.weight_ <= 0) continue;
@@ -267,7 +271,7 @@ void AnimationPlayer::Evaluate(float delta) {
     if (static_cast<int>(i) != current_) s.Advance(delta, false);
   }
   if (AnimationState* cur = currentState()) cur->Advance(delta, true);
-  if (culling == Culling::CullUpdateTransforms && Engine::Options().headless) return;
+  if (culling == Culling::CullUpdateTransforms && headless) return;
   ApplyPose();
 }
 

@@ -75,6 +75,8 @@ class AnimationPlayer : public Behaviour {
   friend class AnimationState;
   friend class AnimationStateHandle;
   friend class AnimationSystem;
+  // Evaluate for a checked delta; `headless` is the engine's option, read once a frame by the system.
+  void Step(float delta, bool headless);
 
   struct Binding {
     std::string path;

@@ -5,11 +5,20 @@
 #include "engine/animation/AnimationPlayer.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 namespace {
 // More passes than this in one frame (a tiny looping clip at a huge speed) raise no further events.
 constexpr int kMaxPassesPerAdvance = 64;
+
+// std::floor for the small times of a state: a cast and a compare instead of the general sequence (the
+// same value; beyond +-1e9, and for NaN, the general one).
+double Floor(double x) {
+  if (!(std::fabs(x) < 1e9)) return std::floor(x);
+  const double t = static_cast<double>(static_cast<int64_t>(x));
+  return t > x ? t - 1 : t;
+}
 }  // namespace
 
 float AnimationState::length() const {
@@ -129,8 +138,8 @@ bool AnimationState::RaiseMarks(double fromN, double toN, bool forward, bool inc
     return true;
   };
 
-  const int firstPass = looping_ ? static_cast<int>(std::floor(fromN)) : 0;
-  const int lastPass = looping_ ? static_cast<int>(std::floor(toN)) : 0;
+  const int firstPass = looping_ ? static_cast<int>(Floor(fromN)) : 0;
+  const int lastPass = looping_ ? static_cast<int>(Floor(toN)) : 0;
   if (forward) {
     for (int k = firstPass; k <= lastPass && k - firstPass < kMaxPassesPerAdvance; ++k) {
       for (int m = 0; m < markCount; ++m) {
@@ -174,7 +183,7 @@ void AnimationState::Advance(float delta, bool raiseEvents) {
     normalized_ = static_cast<float>(to);
     to = normalized_;
   } else {
-    const double pass = std::floor(to);
+    const double pass = Floor(to);
     normalized_ = static_cast<float>(to - pass);
     if (normalized_ >= 1.0f) normalized_ = 0.0f;
     to = normalized_ == 0.0f && to - pass > 0.5 ? pass + 1 : pass + normalized_;

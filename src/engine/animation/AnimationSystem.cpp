@@ -3,6 +3,8 @@
 #include "engine/Time.h"
 #include "engine/animation/AnimationPlayer.h"
 
+#include <cmath>
+
 namespace engine {
 
 AnimationSystem::AnimationSystem() { players_.reserve(256); }
@@ -45,12 +47,14 @@ void AnimationSystem::Compact() {
 }
 
 void AnimationSystem::OnAfterUpdate() {
-  const float delta = Time::deltaTime();
+  float delta = Time::deltaTime();
+  if (!std::isfinite(delta) || delta < 0) delta = 0;
+  const bool headless = Engine::Options().headless;
   iterating_ = true;
   // Players made live by an event callback are evaluated from the next frame.
   const size_t n = players_.size();
   for (size_t i = 0; i < n; ++i) {
-    if (AnimationPlayer* p = players_[i]) p->Evaluate(delta);
+    if (AnimationPlayer* p = players_[i]) p->Step(delta, headless);
   }
   iterating_ = false;
   Compact();
