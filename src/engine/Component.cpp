@@ -13,7 +13,6 @@ const std::string& Component::name() const {
   return gameObject_ ? gameObject_->name() : none;
 }
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 RectTransform* Component::rectTransform() const { return gameObject_ ? gameObject_->rectTransform() : nullptr; }
 
 void Component::SetEnabledInternal(bool enabled) {

@@ -23,7 +23,7 @@ class Component : public Object {
   GameObject* gameObject() const { return gameObject_; }
   // A component goes by its object's name.
   const std::string& name() const;
-  Transform* transform() const;
+  Transform* transform() const { return transform_; }
   RectTransform* rectTransform() const;
 
   // Live: enabled, object active in the hierarchy, not destroyed.
@@ -75,6 +75,7 @@ class Component : public Object {
   friend class Behaviour;
 
   GameObject* gameObject_ = nullptr;
+  Transform* transform_ = nullptr;  // the object's, kept here so that reading it is one load
   bool enabled_ = true;
   bool created_ = false;
   bool live_ = false;

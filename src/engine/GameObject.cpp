@@ -13,7 +13,6 @@ GameObject* GameObject::Find(std::string_view name) { return World::Get().FindBy
 
 GameObject::~GameObject() = default;
 
-RectTransform* GameObject::rectTransform() const { return ComponentCast<RectTransform>(transform_); }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
@@ -24,6 +23,7 @@ void GameObject::SetActive(bool active) {
 void GameObject::Attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->gameObject_ = this;
+  c->transform_ = transform_;
   components_.push_back(std::move(component));
   World::Get().OnComponentAttached(c);
 }

@@ -26,7 +26,8 @@ class GameObject : public Object {
   ~GameObject() override;
 
   Transform* transform() const { return transform_; }
-  RectTransform* rectTransform() const;
+  // The transform as a RectTransform, for an object made under a canvas (else nullptr).
+  RectTransform* rectTransform() const { return rectTransform_; }
 
   int layer() const { return layer_; }
   void SetLayer(int layer) { layer_ = layer; }
@@ -82,6 +83,7 @@ class GameObject : public Object {
 
   std::vector<std::unique_ptr<Component>> components_;
   Transform* transform_ = nullptr;
+  RectTransform* rectTransform_ = nullptr;  // transform_ when it is one
   const Prefab* sourcePrefab_ = nullptr;
   std::string tag_;
   int layer_ = 0;

@@ -134,9 +134,9 @@ const Mat4& Transform::localToWorldMatrix() const {
   return world_;
 }
 
-Vec3 Transform::position() const { return parent_ ? Vec3(localToWorldMatrix()[3]) : localPosition_; }
+Vec3 Transform::WorldPosition() const { return Vec3(localToWorldMatrix()[3]); }
 
-Quat Transform::rotation() const {
+Quat Transform::WorldRotation() const {
   Quat q = localRotation_;
   for (const Transform* t = parent_; t; t = t->parent_) q = t->localRotation_ * q;
   return q;

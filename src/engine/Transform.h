@@ -37,8 +37,9 @@ class Transform : public Component {
   void SetLocalScale(const Vec3& s);
   void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(math::Euler(degrees)); }
 
-  Vec3 position() const;
-  Quat rotation() const;
+  // A root's world pose is its local one: read in place, the common case costs no call.
+  Vec3 position() const { return parent_ ? WorldPosition() : localPosition_; }
+  Quat rotation() const { return parent_ ? WorldRotation() : localRotation_; }
   Vec3 lossyScale() const;
   Vec3 eulerAngles() const { return math::ToEuler(rotation()); }
   void SetPosition(const Vec3& p);
@@ -73,6 +74,8 @@ class Transform : public Component {
  private:
   friend class World;
   friend class GameObject;
+  Vec3 WorldPosition() const;
+  Quat WorldRotation() const;
   void RemoveChild(Transform* child);
 
   Transform* parent_ = nullptr;

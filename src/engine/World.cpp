@@ -23,9 +23,17 @@ GameObject* World::CreateObject(std::string name, Transform* parent, bool ui) {
   g->worldIndex_ = static_cast<int>(objects_.size());
   objects_.push_back(std::move(owned));
 
-  std::unique_ptr<Transform> t = ui ? std::make_unique<RectTransform>() : std::make_unique<Transform>();
+  std::unique_ptr<Transform> t;
+  if (ui) {
+    auto rect = std::make_unique<RectTransform>();
+    g->rectTransform_ = rect.get();
+    t = std::move(rect);
+  } else {
+    t = std::make_unique<Transform>();
+  }
   g->transform_ = t.get();
   t->gameObject_ = g;
+  t->transform_ = t.get();
   t->created_ = true;  // a transform has no hooks worth running
   g->components_.push_back(std::move(t));
 
