@@ -6,6 +6,8 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 
+struct dtCrowdAgent;
+
 namespace engine {
 
 class NavMeshAgent : public Behaviour {
@@ -57,6 +59,7 @@ class NavMeshAgent : public Behaviour {
   Vec3 destination_{0, 0, 0};
   Vec3 written_{0, 0, 0};   // the position last written into the transform
   int crowdIndex_ = -1;
+  dtCrowdAgent* crowdAgent_ = nullptr;  // the crowd's slot crowdIndex_, valid while that is set
   bool stopped_ = false;
   bool moving_ = false;     // heading for destination_
   bool wrote_ = false;      // written_ is valid

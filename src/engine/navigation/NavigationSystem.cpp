@@ -320,6 +320,12 @@ void NavigationSystem::RemoveAgent(NavMeshAgent* agent) {
 }
 
 namespace {
+unsigned char UpdateFlags(const NavMeshAgent& a, bool avoid) {
+  unsigned char flags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+  if (a.obstacleAvoidance && avoid) flags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+  return flags;
+}
+
 void FillParams(const NavMeshAgent& a, dtCrowdAgentParams& p, bool avoid = true) {
   p = dtCrowdAgentParams{};
   p.radius = std::max(a.radius, 0.01f);
@@ -329,8 +335,7 @@ void FillParams(const NavMeshAgent& a, dtCrowdAgentParams& p, bool avoid = true)
   p.collisionQueryRange = p.radius * kQueryRangeRadii;
   p.pathOptimizationRange = p.radius * 30.0f;
   p.separationWeight = 2.0f;
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
-  if (a.obstacleAvoidance && avoid) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+  p.updateFlags = UpdateFlags(a, avoid);
   p.obstacleAvoidanceType = 0;
   p.queryFilterType = 0;
 }
@@ -344,6 +349,7 @@ void NavigationSystem::Place(NavMeshAgent& agent, const Vec3& position) {
   agent.crowdIndex_ = crowd_->addAgent(&position.x, &params);
   if (agent.crowdIndex_ < 0) return;  // cannot happen: the crowd is sized for every agent
   dtCrowdAgent* ag = crowd_->getEditableAgent(agent.crowdIndex_);
+  agent.crowdAgent_ = ag;
   if (ag->state != DT_CROWDAGENT_STATE_INVALID) {
     dtPolyRef ref = 0;
     float nearest[3];
@@ -387,12 +393,12 @@ void NavigationSystem::Brake(NavMeshAgent& agent) {
 
 const dtCrowdAgent* NavigationSystem::CrowdAgent(const NavMeshAgent& agent) const {
   if (!crowd_ || agent.crowdIndex_ < 0) return nullptr;
-  return crowd_->getAgent(agent.crowdIndex_);
+  return agent.crowdAgent_;
 }
 
 dtCrowdAgent* NavigationSystem::EditableAgent(const NavMeshAgent& agent) {
   if (!crowd_ || agent.crowdIndex_ < 0) return nullptr;
-  return crowd_->getEditableAgent(agent.crowdIndex_);
+  return agent.crowdAgent_;
 }
 
 bool NavigationSystem::IsOnMesh(const NavMeshAgent& agent) const {
@@ -434,20 +440,29 @@ void NavigationSystem::ApplyStopped(NavMeshAgent& agent) {
   }
 }
 
-float NavigationSystem::RemainingDistance(const NavMeshAgent& agent) const {
-  const dtCrowdAgent* ag = CrowdAgent(agent);
+namespace {
+// The remaining distance along the agent's next corners. With kStopAtLimit the sum stops as soon as it
+// reaches `limit` (it only grows), for callers that only ask whether it is below that.
+template <bool kStopAtLimit>
+float PathLength(const dtCrowdAgent* ag, const NavMeshAgent& agent, float limit = 0) {
   const Vec3 from = ag ? ToVec(ag->npos) : agent.transform()->position();
-  if (!ag || !agent.moving_ || ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->ncorners == 0)
-    return glm::length(agent.destination_ - from);
+  if (!ag || !agent.hasPath() || ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->ncorners == 0)
+    return glm::length(agent.destination() - from);
   float total = 0;
   Vec3 p = from;
   for (int i = 0; i < ag->ncorners; ++i) {
     const Vec3 c = ToVec(&ag->cornerVerts[i * 3]);
     total += glm::length(c - p);
+    if (kStopAtLimit && total >= limit) return total;
     p = c;
   }
-  if (!(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) total += glm::length(agent.destination_ - p);
+  if (!(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) total += glm::length(agent.destination() - p);
   return total;
+}
+}  // namespace
+
+float NavigationSystem::RemainingDistance(const NavMeshAgent& agent) const {
+  return PathLength<false>(CrowdAgent(agent), agent);
 }
 
 Vec3 NavigationSystem::Velocity(const NavMeshAgent& agent) const {
@@ -540,17 +555,22 @@ void NavigationSystem::SyncParams(NavMeshAgent& agent) {
   const dtCrowdAgent* ag = CrowdAgent(agent);
   // Avoidance keeps the agent's whole body off the mesh's edges, but the mesh is already shrunk by the
   // radius: near its goal an agent goes straight, or a destination by an edge would never be reached.
-  const bool nearGoal = agent.moving_ && RemainingDistance(agent) < agent.radius * 2;
-  dtCrowdAgentParams p;
+  const float nearLimit = agent.radius * 2;
+  const bool nearGoal = agent.moving_ && PathLength<true>(ag, agent, nearLimit) < nearLimit;
   // Only a walker heading somewhere needs the check; the others keep sampling as they were.
   const bool heading = agent.moving_ && !agent.stopped_ && ag->state == DT_CROWDAGENT_STATE_WALKING;
-  FillParams(agent, p, !nearGoal && (!heading || !agent.obstacleAvoidance || NeedsAvoidance(*ag)));
+  const bool avoid = !nearGoal && (!heading || !agent.obstacleAvoidance || NeedsAvoidance(*ag));
+  // The fields that can change are compared as FillParams would set them; the whole set is made only
+  // for a change.
   const dtCrowdAgentParams& q = ag->params;
-  if (p.radius != q.radius || p.height != q.height || p.maxAcceleration != q.maxAcceleration ||
-      p.maxSpeed != q.maxSpeed || p.updateFlags != q.updateFlags) {
+  if (std::max(agent.radius, 0.01f) != q.radius || std::max(agent.height, 0.01f) != q.height ||
+      std::max(agent.acceleration, 0.0f) != q.maxAcceleration || std::max(agent.speed, 0.0f) != q.maxSpeed ||
+      UpdateFlags(agent, avoid) != q.updateFlags) {
+    dtCrowdAgentParams p;
+    FillParams(agent, p, avoid);
     if (p.radius != q.radius) {
       // A wider agent may overlap others now: walk an update before resting again.
-      dtCrowdAgent* editable = crowd_->getEditableAgent(agent.crowdIndex_);
+      dtCrowdAgent* editable = agent.crowdAgent_;
       if (editable->state == kResting) editable->state = DT_CROWDAGENT_STATE_WALKING;
       agent.simulated_ = false;
     }
@@ -632,7 +652,7 @@ void NavigationSystem::OnAfterUpdate() {
   for (const Handle<NavMeshAgent>& h : agents_) {
     NavMeshAgent* a = h.Get();
     if (!a || a->crowdIndex_ < 0) continue;
-    const dtCrowdAgent* ag = crowd_->getAgent(a->crowdIndex_);
+    const dtCrowdAgent* ag = a->crowdAgent_;
     if (a->simulated_) WakeOverlapped(*ag);
     if (a->moving_ && !a->stopped_) {
       if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
