@@ -4,18 +4,9 @@
 
 namespace engine {
 
-Vec2 RectTransform::ParentSize() const {
-  auto* p = ComponentCast<RectTransform>(parent());
-  return p ? p->rect().size() : Vec2(0, 0);
-}
-
-Rect RectTransform::rect() const {
-  Vec2 size = sizeDelta_ + (anchorMax_ - anchorMin_) * ParentSize();
-  return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
-}
-
 void RectTransform::UpdateLayout() {
   auto* p = ComponentCast<RectTransform>(parent());
+  size_ = sizeDelta_ + (anchorMax_ - anchorMin_) * (p ? p->size_ : Vec2(0, 0));
   Vec2 local = anchoredPosition_;
   if (p) {
     Rect pr = p->rect();

@@ -37,25 +37,26 @@ class RectTransform : public Transform {
   void Place(const Vec2& anchor, const Vec2& anchoredPosition, const Vec2& size, const Vec2& pivot = {0.5f, 0.5f});
 
   // The rectangle in local space (relative to the pivot).
-  Rect rect() const;
+  Rect rect() const { return {-pivot_.x * size_.x, -pivot_.y * size_.y, size_.x, size_.y}; }
   // The four corners in world space (screen pixels under a canvas): bottom-left, top-left, top-right, bottom-right.
   void GetWorldCorners(Vec3 out[4]) const;
   // Axis-aligned bounds of the world corners.
   Rect WorldRect() const;
 
-  // Re-derives the local position from the anchors; called when this or the parent rectangle changes.
+  // Re-derives the size and the local position from the anchors; called when this or the parent
+  // rectangle changes, so the kept size is always the one the parent's rectangle gives.
   void UpdateLayout();
 
  protected:
   void OnParentChanged() override { UpdateLayout(); }
 
  private:
-  Vec2 ParentSize() const;
   Vec2 anchorMin_{0.5f, 0.5f};
   Vec2 anchorMax_{0.5f, 0.5f};
   Vec2 pivot_{0.5f, 0.5f};
   Vec2 anchoredPosition_{0, 0};
   Vec2 sizeDelta_{100, 100};
+  Vec2 size_{100, 100};  // sizeDelta_ stretched by the anchors over the parent's size
 };
 
 }  // namespace engine

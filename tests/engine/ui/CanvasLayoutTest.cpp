@@ -5,6 +5,8 @@
 #include "engine/ui/RectTransformUtility.h"
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 using namespace engine;
 using uitest::UiTest;
@@ -136,4 +138,75 @@ TEST_F(UiTest, ScreenAndLocalPointsConvertBothWays) {
   EXPECT_EQ(out, Vec2(7, 7));
   EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(rt, {270, 480}));
   EXPECT_FALSE(RectTransformUtility::ScreenPointToLocalPoint(nullptr, {0, 0}, out));
+}
+
+namespace {
+// The size and local position worked out from scratch, up the parents, as a layout must give them.
+Vec2 SizeFromScratch(const Transform* t) {
+  auto* rt = dynamic_cast<const RectTransform*>(t);
+  if (!rt) return {0, 0};
+  auto* p = dynamic_cast<const RectTransform*>(rt->parent());
+  return rt->sizeDelta() + (rt->anchorMax() - rt->anchorMin()) * (p ? SizeFromScratch(p) : Vec2(0, 0));
+}
+Vec2 LocalFromScratch(const RectTransform* rt) {
+  Vec2 local = rt->anchoredPosition();
+  if (auto* p = dynamic_cast<const RectTransform*>(rt->parent())) {
+    Vec2 size = SizeFromScratch(p);
+    Vec2 ref = rt->anchorMin() + (rt->anchorMax() - rt->anchorMin()) * rt->pivot();
+    local += -p->pivot() * size + ref * size;
+  }
+  return local;
+}
+}  // namespace
+
+TEST_F(UiTest, EveryChangeAboveOrAtARectangleReachesItsKeptSize) {
+  GameObject* canvas = MakeCanvas();
+  GameObject* top = GameObject::CreateUI("top", canvas->transform());
+  top->rectTransform()->Stretch(10, 20, 30, 40);
+  GameObject* mid = GameObject::CreateUI("mid", top->transform());
+  mid->rectTransform()->SetAnchors({0.1f, 0.2f}, {0.9f, 0.7f});
+  GameObject* leaf = GameObject::CreateUI("leaf", mid->transform());
+  leaf->rectTransform()->SetAnchors({0, 0}, {1, 1});
+  leaf->rectTransform()->SetSizeDelta({-8, -6});
+  GameObject* other = GameObject::CreateUI("other", canvas->transform());
+  other->rectTransform()->Place({0.25f, 0.75f}, {3, 4}, {333, 222}, {0, 1});
+  GameObject* plain = GameObject::Create("plain", canvas->transform());
+  GameObject* nodes[] = {canvas, top, mid, leaf, other};
+
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+  } steps[] = {
+      {"built", [] {}},
+      {"the top resized", [&] { top->rectTransform()->SetSizeDelta({-100, -50}); }},
+      {"the top placed", [&] { top->rectTransform()->Place({0.5f, 0.5f}, {7, 9}, {700, 900}, {0.2f, 0.8f}); }},
+      {"the middle re-anchored", [&] { mid->rectTransform()->SetAnchorMax({1, 0.5f}); }},
+      {"the middle's pivot", [&] { mid->rectTransform()->SetPivot({0, 1}); }},
+      {"the middle's size", [&] { mid->rectTransform()->SetSizeDelta({40, -30}); }},
+      {"the leaf under another rectangle", [&] { leaf->transform()->SetParent(other->transform(), false); }},
+      {"the other resized with the leaf in it", [&] { other->rectTransform()->SetSizeDelta({120, 80}); }},
+      {"the leaf under a plain transform", [&] { leaf->transform()->SetParent(plain->transform(), false); }},
+      {"the leaf at the root", [&] { leaf->transform()->SetParent(nullptr, false); }},
+      {"the leaf back in the middle", [&] { leaf->transform()->SetParent(mid->transform(), false); }},
+      {"a new screen", [&] {
+         Camera::SetScreenSize({720, 1280});
+         Frames(1);
+       }},
+      {"a screen of another shape", [&] {
+         Camera::SetScreenSize({1920, 1080});
+         Frames(1);
+       }},
+  };
+  for (const Step& s : steps) {
+    s.change();
+    for (GameObject* g : nodes) {
+      SCOPED_TRACE(std::string(s.name) + ": " + g->name());
+      RectTransform* rt = g->rectTransform();
+      EXPECT_EQ(rt->rect().size(), SizeFromScratch(rt));
+      EXPECT_EQ(rt->rect().min(), -rt->pivot() * SizeFromScratch(rt));
+      if (g != canvas) {
+        EXPECT_EQ(Vec2(rt->localPosition()), LocalFromScratch(rt));
+      }
+    }
+  }
 }
