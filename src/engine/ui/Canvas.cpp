@@ -53,6 +53,7 @@ void Canvas::Refresh() {
   RectTransform* rt = rectTransform();
   if (!rt) return;
   if (!isScreenSpace()) {
+    checked_ = false;
     if (fitted_) {
       // Give back what the fit set and nobody has changed since.
       fitted_ = false;
@@ -72,11 +73,17 @@ void Canvas::Refresh() {
   if (!(screen.x > 0 && screen.y > 0)) return;  // keep the last layout while there is no screen
   CanvasScaler* scaler = Scaler();
   float s = scaler && scaler->enabled() ? scaler->ScaleFor(screen) : 1.0f;
+  // Nothing moved the rectangle since it was last found fitted to this screen at this scale.
+  if (checked_ && rt->version() == checkedVersion_ && screen == checkedScreen_ && s == scaleFactor_) return;
+  checked_ = true;
+  checkedScreen_ = screen;
   Vec2 size = screen / s;
   if (s == scaleFactor_ && rt->sizeDelta() == size && rt->anchoredPosition() == screen * 0.5f &&
       rt->localScale() == Vec3(s, s, 1) && rt->anchorMin() == Vec2(0, 0) && rt->anchorMax() == Vec2(0, 0) &&
-      rt->pivot() == Vec2(0.5f, 0.5f))
+      rt->pivot() == Vec2(0.5f, 0.5f)) {
+    checkedVersion_ = rt->version();
     return;
+  }
   if (!fitted_) {
     fitted_ = true;
     savedAnchorMin_ = rt->anchorMin();
@@ -92,6 +99,7 @@ void Canvas::Refresh() {
   fitSize_ = size;
   rt->SetLocalScale({s, s, 1});
   rt->Place({0, 0}, fitPosition_, size, {0.5f, 0.5f});
+  checkedVersion_ = rt->version();
 }
 
 Canvas* Canvas::RootOf(const Transform* t) {

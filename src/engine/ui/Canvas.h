@@ -11,6 +11,7 @@
 #include "engine/Object.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace engine {
 
@@ -45,6 +46,11 @@ class Canvas : public Behaviour {
   Vec2 fitPosition_{0, 0}, fitSize_{0, 0};
   Vec2 savedAnchorMin_{0, 0}, savedAnchorMax_{0, 0}, savedPivot_{0, 0}, savedPosition_{0, 0}, savedSize_{0, 0};
   Vec3 savedScale_{1, 1, 1};
+  // The rectangle's version and the screen when it was last found fitted: any change of the rectangle
+  // moves its version, so an unchanged one needs no look at its fields.
+  bool checked_ = false;
+  uint32_t checkedVersion_ = 0;
+  Vec2 checkedScreen_{0, 0};
   // The object's scaler, looked up again only when the object's components changed (asked every frame).
   CanvasScaler* Scaler();
   Handle<CanvasScaler> scaler_;

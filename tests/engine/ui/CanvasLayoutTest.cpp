@@ -210,3 +210,33 @@ TEST_F(UiTest, EveryChangeAboveOrAtARectangleReachesItsKeptSize) {
     }
   }
 }
+
+TEST_F(UiTest, ACanvasMovedByHandIsFittedAgainNextFrame) {
+  struct Case {
+    const char* name;
+    std::function<void(RectTransform*)> move;
+  } cases[] = {
+      {"anchors", [](RectTransform* rt) { rt->SetAnchors({0.5f, 0.5f}, {1, 1}); }},
+      {"pivot", [](RectTransform* rt) { rt->SetPivot({0, 0}); }},
+      {"size", [](RectTransform* rt) { rt->SetSizeDelta({10, 10}); }},
+      {"position", [](RectTransform* rt) { rt->SetAnchoredPosition({1, 2}); }},
+      {"scale", [](RectTransform* rt) { rt->SetLocalScale({3, 3, 1}); }},
+      {"placed", [](RectTransform* rt) { rt->Place({1, 0}, {5, 5}, {50, 60}, {0, 1}); }},
+  };
+  Camera::SetScreenSize({540, 960});
+  GameObject* canvas = MakeCanvas();
+  GameObject* top = GameObject::CreateUI("top", canvas->transform());
+  top->rectTransform()->Place({0.5f, 1}, {0, -50}, {200, 100});
+  Frames(2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.move(canvas->rectTransform());
+    Frames(1);
+    RectTransform* rt = canvas->rectTransform();
+    EXPECT_EQ(rt->sizeDelta(), Vec2(1080, 1920));
+    EXPECT_EQ(rt->anchoredPosition(), Vec2(270, 480));
+    EXPECT_EQ(rt->localScale(), Vec3(0.5f, 0.5f, 1));
+    EXPECT_EQ(rt->pivot(), Vec2(0.5f, 0.5f));
+    ExpectNear(top->rectTransform()->WorldRect().center(), {270, 935});
+  }
+}
