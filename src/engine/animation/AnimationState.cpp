@@ -21,8 +21,7 @@ double Floor(double x) {
 }
 }  // namespace
 
-float AnimationState::length() const {
-  if (!mixer_) return slots_[0].clip ? slots_[0].clip->length : 0.0f;
+float AnimationState::MixerLength() const {
   const float a = slots_[0].clip ? slots_[0].clip->length : 0.0f;
   const float b = slots_[1].clip ? slots_[1].clip->length : 0.0f;
   return a + (b - a) * MixWeight(1);
@@ -64,15 +63,6 @@ void AnimationState::Restart() {
   playing_ = true;
   includeStart_ = true;
   ++playSerial_;
-}
-
-void AnimationState::Fade(float delta) {
-  if (fadeRate_ <= 0) {
-    weight_ = targetWeight_;
-  } else {
-    weight_ = math::MoveTowards(weight_, targetWeight_, fadeRate_ * delta);
-  }
-  if (weight_ <= 0 && targetWeight_ <= 0) playing_ = false;
 }
 
 bool AnimationState::Still(uint32_t serial) const {
@@ -191,7 +181,8 @@ void AnimationState::Advance(float delta, bool raiseEvents) {
   if (reachedEnd) ended_ = true;
   if (!raiseEvents) return;
   const uint32_t serial = playSerial_;
-  if (!RaiseMarks(from, to, forward, includeFrom)) return;
+  // A mixer or a state without callbacks has no marks to raise.
+  if (!mixer_ && Events.Count() > 0 && !RaiseMarks(from, to, forward, includeFrom)) return;
   if (reachedEnd && Events.OnEnd) {
     AnimationEvents::Callback fn = Events.OnEnd;
     fn();

@@ -2,6 +2,7 @@
 // One playing clip (or mixer) of an AnimationPlayer: its time, speed, fade weight and event callbacks.
 // States belong to their player; code keeps an AnimationStateHandle, which reads as missing once the
 // player is destroyed or the state's slot went to another clip.
+#include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/animation/ClipTransition.h"
 
@@ -26,7 +27,10 @@ class AnimationState {
   float speed() const { return speed_; }
   void SetSpeed(float speed);
   // Seconds of one pass at speed 1 (for the mixer, the blend of its two clips' lengths).
-  float length() const;
+  float length() const {
+    if (!mixer_) return slots_[0].clip ? slots_[0].clip->length : 0.0f;
+    return MixerLength();
+  }
   bool IsLooping() const { return looping_; }
 
   // True while its time advances: it is fading in or has weight, and a non-looping clip has not ended.
@@ -56,8 +60,16 @@ class AnimationState {
   };
 
   float MixWeight(int slot) const;  // share of slot 0 or 1 in a mixer
+  float MixerLength() const;
   void Restart();
-  void Fade(float delta);
+  void Fade(float delta) {
+    if (fadeRate_ <= 0) {
+      weight_ = targetWeight_;
+    } else {
+      weight_ = math::MoveTowards(weight_, targetWeight_, fadeRate_ * delta);
+    }
+    if (weight_ <= 0 && targetWeight_ <= 0) playing_ = false;
+  }
   // Advances time; the current state also raises its events. A callback that changes the player
   // (another play, a jump in time, disabling it) ends the raising for this advance.
   void Advance(float delta, bool raiseEvents);
