@@ -2,6 +2,8 @@
 
 #include "engine/navigation/NavigationSystem.h"
 
+#include "DetourCrowd.h"
+
 namespace engine {
 
 bool NavMeshAgent::SetDestination(const Vec3& target) { return NavigationSystem::Get().SetDestination(*this, target); }
@@ -15,7 +17,11 @@ void NavMeshAgent::SetStopped(bool stopped) {
 
 bool NavMeshAgent::isOnNavMesh() const { return NavigationSystem::Get().IsOnMesh(*this); }
 float NavMeshAgent::remainingDistance() const { return NavigationSystem::Get().RemainingDistance(*this); }
-Vec3 NavMeshAgent::velocity() const { return NavigationSystem::Get().Velocity(*this); }
+// Asked for by every unit's movement code each tick: read straight from the crowd's slot.
+Vec3 NavMeshAgent::velocity() const {
+  if (crowdIndex_ < 0) return Vec3(0);
+  return {crowdAgent_->vel[0], crowdAgent_->vel[1], crowdAgent_->vel[2]};
+}
 void NavMeshAgent::SetVelocity(const Vec3& v) { NavigationSystem::Get().SetVelocity(*this, v); }
 Vec3 NavMeshAgent::nextPosition() const { return NavigationSystem::Get().Position(*this); }
 void NavMeshAgent::Move(const Vec3& offset) { NavigationSystem::Get().Move(*this, offset); }

@@ -232,6 +232,7 @@ void NavigationSystem::DropMesh() {
   dtFreeNavMeshQuery(query_);
   dtFreeNavMesh(mesh_);
   crowd_ = nullptr;
+  crowdAgents_ = nullptr;
   query_ = nullptr;
   mesh_ = nullptr;
   polygons_ = 0;
@@ -270,6 +271,8 @@ void NavigationSystem::RebuildCrowd() {
     Log::Error("Navigation: out of memory for the crowd; agents stay off the mesh");
     dtFreeCrowd(crowd_);
     crowd_ = nullptr;
+    for (const Handle<NavMeshAgent>& h : agents_)
+      if (NavMeshAgent* a = h.Get()) a->crowdIndex_ = -1;
     scratchPositions_.clear();
     return;
   }
@@ -280,6 +283,8 @@ void NavigationSystem::RebuildCrowd() {
   avoidance.adaptiveRings = 2;
   avoidance.adaptiveDepth = 2;
   crowd_->setObstacleAvoidanceParams(0, &avoidance);
+  crowdAgents_ = crowd_->getEditableAgent(0);
+  avoidHorizon_ = avoidance.horizTime;
   for (size_t i = 0; i < agents_.size(); ++i) {
     NavMeshAgent* a = agents_[i].Get();
     if (!a) continue;
@@ -532,9 +537,9 @@ void NavigationSystem::FollowMovedTransform(NavMeshAgent& agent) {
 
 bool NavigationSystem::NeedsAvoidance(const dtCrowdAgent& ag) const {
   if (ag.boundary.getSegmentCount() > 0) return true;
-  const float horizon = crowd_->getObstacleAvoidanceParams(0)->horizTime;
+  const float horizon = avoidHorizon_;
   for (int j = 0; j < ag.nneis; ++j) {
-    const dtCrowdAgent* nei = crowd_->getAgent(ag.neis[j].idx);
+    const dtCrowdAgent* nei = &crowdAgents_[ag.neis[j].idx];
     const float reach = (ag.params.radius + nei->params.radius) * kAvoidMargin;
     const float dx = nei->npos[0] - ag.npos[0], dz = nei->npos[2] - ag.npos[2];
     // Both as they move and as they mean to move.
@@ -605,7 +610,7 @@ void NavigationSystem::WriteTransform(NavMeshAgent& agent, float delta) {
 
 bool NavigationSystem::Overlaps(const dtCrowdAgent& ag) const {
   for (int j = 0; j < ag.nneis; ++j) {
-    const dtCrowdAgent* nei = crowd_->getAgent(ag.neis[j].idx);
+    const dtCrowdAgent* nei = &crowdAgents_[ag.neis[j].idx];
     const float r = ag.params.radius + nei->params.radius;
     if (dtVdist2DSqr(ag.npos, nei->npos) < r * r) return true;
   }
@@ -629,7 +634,7 @@ void NavigationSystem::UpdateResting(NavMeshAgent& agent) {
 void NavigationSystem::WakeOverlapped(const dtCrowdAgent& ag) {
   // A walker pressing into a resting agent wakes it, so that the two push apart as before.
   for (int j = 0; j < ag.nneis; ++j) {
-    dtCrowdAgent* nei = crowd_->getEditableAgent(ag.neis[j].idx);
+    dtCrowdAgent* nei = &crowdAgents_[ag.neis[j].idx];
     if (nei->state != kResting) continue;
     const float r = ag.params.radius + nei->params.radius;
     if (dtVdist2DSqr(ag.npos, nei->npos) < r * r) nei->state = DT_CROWDAGENT_STATE_WALKING;

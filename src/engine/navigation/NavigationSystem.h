@@ -85,6 +85,8 @@ class NavigationSystem final : public EngineSystem {
   dtNavMesh* mesh_ = nullptr;
   dtNavMeshQuery* query_ = nullptr;
   dtCrowd* crowd_ = nullptr;
+  dtCrowdAgent* crowdAgents_ = nullptr;  // the crowd's agent slots, in index order
+  float avoidHorizon_ = 0;               // the velocity sampling's time horizon
   int capacity_ = 0;
   int polygons_ = 0;
   float crowdRadius_ = 0;
