@@ -331,12 +331,21 @@ unsigned char UpdateFlags(const NavMeshAgent& a, bool avoid) {
   return flags;
 }
 
+// The crowd's copy of the agent's settings that the game may change while it walks.
+struct WalkParams {
+  float radius, height, maxAcceleration, maxSpeed;
+};
+WalkParams WalkParamsOf(const NavMeshAgent& a) {
+  return {std::max(a.radius, 0.01f), std::max(a.height, 0.01f), std::max(a.acceleration, 0.0f), std::max(a.speed, 0.0f)};
+}
+
 void FillParams(const NavMeshAgent& a, dtCrowdAgentParams& p, bool avoid = true) {
   p = dtCrowdAgentParams{};
-  p.radius = std::max(a.radius, 0.01f);
-  p.height = std::max(a.height, 0.01f);
-  p.maxAcceleration = std::max(a.acceleration, 0.0f);
-  p.maxSpeed = std::max(a.speed, 0.0f);
+  const WalkParams walk = WalkParamsOf(a);
+  p.radius = walk.radius;
+  p.height = walk.height;
+  p.maxAcceleration = walk.maxAcceleration;
+  p.maxSpeed = walk.maxSpeed;
   p.collisionQueryRange = p.radius * kQueryRangeRadii;
   p.pathOptimizationRange = p.radius * 30.0f;
   p.separationWeight = 2.0f;
@@ -470,11 +479,6 @@ float NavigationSystem::RemainingDistance(const NavMeshAgent& agent) const {
   return PathLength<false>(CrowdAgent(agent), agent);
 }
 
-Vec3 NavigationSystem::Velocity(const NavMeshAgent& agent) const {
-  const dtCrowdAgent* ag = CrowdAgent(agent);
-  return ag ? ToVec(ag->vel) : Vec3(0);
-}
-
 void NavigationSystem::SetVelocity(NavMeshAgent& agent, const Vec3& velocity) {
   dtCrowdAgent* ag = EditableAgent(agent);
   if (!ag || !Finite(velocity)) return;
@@ -565,12 +569,12 @@ void NavigationSystem::SyncParams(NavMeshAgent& agent) {
   // Only a walker heading somewhere needs the check; the others keep sampling as they were.
   const bool heading = agent.moving_ && !agent.stopped_ && ag->state == DT_CROWDAGENT_STATE_WALKING;
   const bool avoid = !nearGoal && (!heading || !agent.obstacleAvoidance || NeedsAvoidance(*ag));
-  // The fields that can change are compared as FillParams would set them; the whole set is made only
+  // The fields that can change are compared as FillParams sets them; the whole set is made only
   // for a change.
   const dtCrowdAgentParams& q = ag->params;
-  if (std::max(agent.radius, 0.01f) != q.radius || std::max(agent.height, 0.01f) != q.height ||
-      std::max(agent.acceleration, 0.0f) != q.maxAcceleration || std::max(agent.speed, 0.0f) != q.maxSpeed ||
-      UpdateFlags(agent, avoid) != q.updateFlags) {
+  const WalkParams walk = WalkParamsOf(agent);
+  if (walk.radius != q.radius || walk.height != q.height || walk.maxAcceleration != q.maxAcceleration ||
+      walk.maxSpeed != q.maxSpeed || UpdateFlags(agent, avoid) != q.updateFlags) {
     dtCrowdAgentParams p;
     FillParams(agent, p, avoid);
     if (p.radius != q.radius) {

@@ -49,7 +49,6 @@ class NavigationSystem final : public EngineSystem {
   void ApplyStopped(NavMeshAgent& agent);
   bool IsOnMesh(const NavMeshAgent& agent) const;
   float RemainingDistance(const NavMeshAgent& agent) const;
-  Vec3 Velocity(const NavMeshAgent& agent) const;
   void SetVelocity(NavMeshAgent& agent, const Vec3& velocity);
   Vec3 Position(const NavMeshAgent& agent) const;
   void Move(NavMeshAgent& agent, const Vec3& offset);
